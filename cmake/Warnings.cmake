@@ -1,0 +1,12 @@
+# project_warnings: every target of ours links it. One reason per flag.
+add_library(project_warnings INTERFACE)
+target_compile_options(project_warnings INTERFACE
+  -Wall            # the common set
+  -Wextra          # unused parameters, sign comparisons, missing initialisers
+  -Wshadow         # a local hiding a process-wide variable is a real bug in this design
+  -Wnon-virtual-dtor  # LumpData is a class family with one virtual operation
+  -Wimplicit-fallthrough  # message switches: a missing break is a silent wrong reply
+)
+if(KIV_WERROR)
+  target_compile_options(project_warnings INTERFACE -Werror)
+endif()
