@@ -1,0 +1,88 @@
+#include "nodes/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+SegEnds segEnds(const WorkSeg& seg) {
+    const Vertex& s = vertexes[static_cast<size_t>(seg.startVertex)];
+    const Vertex& e = vertexes[static_cast<size_t>(seg.endVertex)];
+    return {s.x, s.y, e.x, e.y};
+}
+
+PartitionLine partitionLine(const SegEnds& ends) {
+    PartitionLine line{};
+    line.x1 = ends.x1;
+    line.y1 = ends.y1;
+    line.dx = ends.x2 - ends.x1;
+    line.dy = ends.y2 - ends.y1;
+    // d(S) = (py1 - py2)(px1 - sx) - (px1 - px2)(py1 - sy), expanded.
+    line.a = static_cast<int64_t>(ends.y1) - ends.y2;
+    line.b = static_cast<int64_t>(ends.x1) - ends.x2;
+    line.c = line.a * ends.x1 - line.b * ends.y1;
+    const double px1 = ends.x1, py1 = ends.y1, pdx = line.dx, pdy = line.dy;
+    if (line.dy != 0) {
+        line.m1 = pdx / pdy;
+        line.mc1 = px1 - py1 * line.m1;
+    }
+    if (line.dx != 0) {
+        line.k1 = pdy / pdx;
+        line.kc1 = py1 - px1 * line.k1;
+    }
+    return line;
+}
+
+// Half away from zero, then truncated toward zero. A point that no 16-bit
+// coordinate can hold (only from near-parallel hostile input) is held at the
+// range's edge instead of overflowing.
+static int16_t roundCoordinate(double v) {
+    double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (std::isnan(r)) r = 0;
+    r = std::clamp(r, -32768.0, 32767.0);
+    return static_cast<int16_t>(static_cast<int32_t>(r));
+}
+
+Point intersect(const PartitionLine& line, const SegEnds& seg) {
+    const int32_t sdx = seg.x2 - seg.x1, sdy = seg.y2 - seg.y1;
+    const Point start{static_cast<int16_t>(seg.x1), static_cast<int16_t>(seg.y1)};
+    if (line.dx == 0 && sdy == 0) return {static_cast<int16_t>(line.x1), start.y};
+    if (line.dy == 0 && sdx == 0) return {start.x, static_cast<int16_t>(line.y1)};
+    const double sx1 = seg.x1, sy1 = seg.y1;
+    if (line.dx == 0 || sdx == 0) {
+        const double m2 = static_cast<double>(sdx) / sdy;
+        if (line.m1 == m2) return start;
+        const double y = ((sx1 - sy1 * m2) - line.mc1) / (line.m1 - m2);
+        const double x = line.m1 * y + line.mc1;
+        return {roundCoordinate(x), roundCoordinate(y)};
+    }
+    const double k2 = static_cast<double>(sdy) / sdx;
+    if (line.k1 == k2) return start;
+    const double x = ((sy1 - sx1 * k2) - line.kc1) / (line.k1 - k2);
+    const double y = line.k1 * x + line.kc1;
+    return {roundCoordinate(x), roundCoordinate(y)};
+}
+
+static int64_t squaredDistance(int32_t x, int32_t y, Point p) {
+    const int64_t dx = x - p.x, dy = y - p.y;
+    return dx * dx + dy * dy;
+}
+
+int classifySeg(const PartitionLine& line, const SegEnds& seg, Point* cutPoint) {
+    int64_t d1 = sideValue(line, seg.x1, seg.y1);
+    int64_t d2 = sideValue(line, seg.x2, seg.y2);
+    if ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) {
+        const Point i = intersect(line, seg);
+        if (squaredDistance(seg.x1, seg.y1, i) < 4) d1 = 0;
+        if (squaredDistance(seg.x2, seg.y2, i) < 4) d2 = 0;
+        if (cutPoint) *cutPoint = i;
+    }
+    const int start = d1 == 0 ? startOn : d1 < 0 ? startLeft : startRight;
+    const int end = d2 == 0 ? endOn : d2 < 0 ? endLeft : endRight;
+    return start | end;
+}
+
+bool collinearGoesRight(const PartitionLine& line, const SegEnds& seg, int16_t direction,
+                        int16_t partitionDirection) {
+    const int64_t dot = static_cast<int64_t>(seg.x2 - seg.x1) * line.dx + static_cast<int64_t>(seg.y2 - seg.y1) * line.dy;
+    if (dot != 0) return dot > 0;
+    return direction == partitionDirection;
+}

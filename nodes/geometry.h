@@ -1,0 +1,67 @@
+// The geometry of partitioning: a partition line, the side value of a point,
+// the crossing point of a seg with the line, and the side flags of a seg.
+// Exact integer arithmetic, except the crossing point, which is computed in
+// double precision in a fixed order of operations (this code is compiled
+// without contraction into fused multiply-adds, so every machine rounds alike).
+#pragma once
+
+#include <cstdint>
+
+#include "nodes/tables.h"
+
+// A seg's end points, copied out of the vertex table.
+struct SegEnds {
+    int32_t x1, y1, x2, y2;
+};
+SegEnds segEnds(const WorkSeg& seg);
+
+struct Point {
+    int16_t x, y;
+};
+
+// The line through a seg's start P1 and end P2, directed from P1 to P2, with
+// the terms of the side value and of the crossing point worked out once.
+struct PartitionLine {
+    int32_t x1, y1;    // P1
+    int32_t dx, dy;    // P2 - P1
+    int64_t a, b, c;   // side value d(S) = c - a * sx + b * sy
+    double m1, mc1;    // x = m1 * y + mc1 (used when either line is vertical)
+    double k1, kc1;    // y = k1 * x + kc1
+};
+PartitionLine partitionLine(const SegEnds& ends);
+
+// Side value of a point: > 0 right of the directed line, < 0 left, 0 on it.
+// Exact for any 16-bit coordinates (64-bit products).
+inline int64_t sideValue(const PartitionLine& line, int32_t x, int32_t y) {
+    return line.c - line.a * x + line.b * y;
+}
+
+// The crossing point of the line with the seg's line, rounded half away from zero.
+Point intersect(const PartitionLine& line, const SegEnds& seg);
+
+// Side flags of a seg.
+enum SideFlag : int {
+    endOn = 0x01,
+    endLeft = 0x02,
+    endRight = 0x04,
+    startOn = 0x10,
+    startLeft = 0x20,
+    startRight = 0x40,
+};
+inline bool isCut(int flags) {
+    return ((flags & endLeft) && (flags & startRight)) || ((flags & endRight) && (flags & startLeft));
+}
+inline bool isCollinear(int flags) { return (flags & endOn) && (flags & startOn); }
+inline bool touchesLeft(int flags) { return (flags & (startLeft | endLeft)) != 0; }
+inline bool touchesRight(int flags) { return (flags & (startRight | endRight)) != 0; }
+
+// The seg's side flags. An end less than 2 units from the cut point counts as
+// on the line, so such a seg is not cut. `cutPoint`, when given, receives the
+// crossing point whenever the seg crosses the line strictly.
+int classifySeg(const PartitionLine& line, const SegEnds& seg, Point* cutPoint = nullptr);
+
+// Side of a collinear seg: right when it runs the same way as the partition
+// seg, left when it runs the opposite way; when neither holds (a zero-length
+// seg) right exactly when its direction value equals the partition seg's.
+bool collinearGoesRight(const PartitionLine& line, const SegEnds& seg, int16_t direction,
+                        int16_t partitionDirection);

@@ -1,0 +1,183 @@
+#include "nodes/partition.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+#include "nodes/geometry.h"
+#include "nodes/services.h"
+
+std::unique_ptr<WorkerPool> partitionWorkers;
+
+BoundingBox boundingBox(const SegList& list) {
+    BoundingBox box{-32767, 32767, 32767, -32767};
+    for (const int32_t s : list) {
+        for (const int32_t v : {workSegs[static_cast<size_t>(s)].startVertex, workSegs[static_cast<size_t>(s)].endVertex}) {
+            const Vertex& p = vertexes[static_cast<size_t>(v)];
+            box.left = std::min(box.left, p.x);
+            box.right = std::max(box.right, p.x);
+            box.bottom = std::min(box.bottom, p.y);
+            box.top = std::max(box.top, p.y);
+        }
+    }
+    return box;
+}
+
+namespace {
+
+// The list's segs as flat arrays, for the quadratic scans.
+struct ListGeometry {
+    std::vector<SegEnds> ends;
+    std::vector<int16_t> directions;
+};
+
+ListGeometry listGeometry(const SegList& list) {
+    ListGeometry g;
+    g.ends.reserve(list.size());
+    g.directions.reserve(list.size());
+    for (const int32_t s : list) {
+        g.ends.push_back(segEnds(workSegs[static_cast<size_t>(s)]));
+        g.directions.push_back(workSegs[static_cast<size_t>(s)].direction);
+    }
+    return g;
+}
+
+bool zeroLength(const SegEnds& e) { return e.x1 == e.x2 && e.y1 == e.y2; }
+
+// A candidate's result packed as cost * 2^32 + position in the list, so that
+// the smaller of two is the better under the tie rule (lower cost, then
+// earlier). Costs of 32767 or more never win.
+using Score = uint64_t;
+constexpr int64_t costLimit = 32767;
+Score score(int64_t cost, size_t position) {
+    return (static_cast<uint64_t>(std::min<int64_t>(cost, costLimit)) << 32) | position;
+}
+
+// Counts the list against candidate q and offers its cost to `best`. The
+// partial cost never falls as segs are counted (sides and cuts only grow), so
+// the count stops as soon as the candidate can no longer beat `best`.
+void evaluateCandidate(const ListGeometry& g, size_t q, std::atomic<Score>& best) {
+    const PartitionLine line = partitionLine(g.ends[q]);
+    const int16_t direction = g.directions[q];
+    int64_t right = 0, left = 0, total = 0;
+    Score bound = best.load(std::memory_order_relaxed);
+    const size_t n = g.ends.size();
+    for (size_t s = 0; s < n; ++s) {
+        ++total;
+        if (s == q) {
+            ++right;
+        } else {
+            const int flags = classifySeg(line, g.ends[s]);
+            if (isCut(flags)) {
+                ++right;
+                ++left;
+            } else if (isCollinear(flags)) {
+                if (collinearGoesRight(line, g.ends[s], g.directions[s], direction))
+                    ++right;
+                else
+                    ++left;
+            } else {
+                if (touchesLeft(flags)) ++left;
+                if (touchesRight(flags)) ++right;
+            }
+        }
+        if ((s & 31) == 31) {
+            bound = std::min(bound, best.load(std::memory_order_relaxed));
+            if (score(std::max(right, left) + 8 * (right + left - total), q) >= bound) return;
+        }
+    }
+    if (right == 0 || left == 0) return;
+    const Score mine = score(std::max(right, left) + 8 * (right + left - total), q);
+    Score current = best.load(std::memory_order_relaxed);
+    while (mine < current && !best.compare_exchange_weak(current, mine, std::memory_order_relaxed)) {
+    }
+}
+
+// Lists shorter than this are evaluated on the calling thread alone.
+constexpr size_t parallelListSize = 256;
+
+}  // namespace
+
+int32_t choosePartition(const SegList& list) {
+    const ListGeometry g = listGeometry(list);
+    const size_t n = list.size();
+    std::atomic<Score> best{score(costLimit, 0)};
+    std::atomic<size_t> next{0};
+    auto work = [&](int) {
+        constexpr size_t chunk = 16;
+        for (size_t first; (first = next.fetch_add(chunk)) < n;)
+            for (size_t q = first; q < std::min(n, first + chunk); ++q)
+                if (!zeroLength(g.ends[q])) evaluateCandidate(g, q, best);
+    };
+    if (n >= parallelListSize && partitionWorkers)
+        partitionWorkers->run(work);
+    else
+        work(0);
+    spinTimes(static_cast<int64_t>(n));  // once per candidate examined
+    const Score result = best.load();
+    if ((result >> 32) < static_cast<uint64_t>(costLimit)) return list[result & 0xFFFFFFFFu];
+    for (size_t q = 0; q < n; ++q)
+        if (!zeroLength(g.ends[q])) return list[q];
+    return list.front();
+}
+
+int32_t splitOffset(const WorkSeg& seg) {
+    const Linedef& l = linedefs[static_cast<size_t>(seg.linedef)];
+    const Vertex& r = vertexes[static_cast<size_t>(seg.direction == 0 ? l.startVertex : l.endVertex)];
+    const Vertex& v = vertexes[static_cast<size_t>(seg.startVertex)];
+    const double dx = r.x - v.x, dy = r.y - v.y;
+    if (dx == 0 && dy == 0) print("Trouble in SplitDist %f,%f\n", dx, dy);
+    return static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+}
+
+static int32_t appendVertex(Point p) {
+    if (vertexes.size() >= maxVertexes)
+        fatalError("Too many vertices (more than %lu)", static_cast<unsigned long>(maxVertexes));
+    vertexes.push_back({p.x, p.y});
+    return static_cast<int32_t>(vertexes.size() - 1);
+}
+
+// Cuts seg s at p: s keeps the piece from its start, the new seg (returned)
+// runs from p to s's old end.
+static int32_t cutSeg(int32_t s, Point p) {
+    const int32_t v = appendVertex(p);
+    WorkSeg piece = workSegs[static_cast<size_t>(s)];
+    piece.startVertex = v;
+    piece.offset = splitOffset(piece);
+    workSegs[static_cast<size_t>(s)].endVertex = v;
+    workSegs.push_back(piece);
+    return static_cast<int32_t>(workSegs.size() - 1);
+}
+
+Division divideSegs(const SegList& list) {
+    if (list.empty()) fatalError("Couldn't pick nodeline!");
+    Division d{choosePartition(list), {}, {}};
+    const WorkSeg p = workSegs[static_cast<size_t>(d.partition)];
+    const PartitionLine line = partitionLine(segEnds(p));
+    for (const int32_t s : list) {
+        spin();
+        if (s == d.partition) {
+            d.right.push_back(s);
+            continue;
+        }
+        const SegEnds ends = segEnds(workSegs[static_cast<size_t>(s)]);
+        Point cut{};
+        const int flags = classifySeg(line, ends, &cut);
+        if (isCut(flags)) {
+            const int32_t piece = cutSeg(s, cut);
+            ((flags & startLeft) ? d.left : d.right).push_back(s);
+            ((flags & endLeft) ? d.left : d.right).push_back(piece);
+        } else if (isCollinear(flags)) {
+            const bool right = collinearGoesRight(line, ends, workSegs[static_cast<size_t>(s)].direction, p.direction);
+            (right ? d.right : d.left).push_back(s);
+        } else {
+            (touchesLeft(flags) ? d.left : d.right).push_back(s);
+        }
+    }
+    if (d.left.empty()) {
+        d.right.erase(std::find(d.right.begin(), d.right.end(), d.partition));
+        d.left.push_back(d.partition);
+    }
+    return d;
+}

@@ -1,0 +1,108 @@
+#include "nodes/run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <new>
+#include <string>
+
+#include "nodes/input.h"
+#include "nodes/output.h"
+#include "nodes/partition.h"
+#include "nodes/segs.h"
+#include "nodes/tables.h"
+#include "nodes/tree.h"
+#include "nodes/worker_pool.h"
+
+namespace {
+
+void printStartUp(FrontEnd& ui) {
+    char directory[PATH_MAX] = "";
+    if (!::getcwd(directory, sizeof directory)) directory[0] = '\0';
+    print("DOOM node builder v1.1. Builds the nodes, blockmap and reject table of a level.\n");
+    print("Part of the kivedit level tools.\n\n");
+    ui.showIdentity();
+    print("Thanks to everyone who worked out and wrote down the formats of the\n"
+          "game's levels and WAD files, and to the makers of the free levels\n"
+          "on which this program was tested.\n\n");
+    print("Current directory\t\t%s\n", directory);
+    const FrontEnd::MemoryFigures memory = ui.memoryFigures();
+    print("Total memory available\t\t%lu\n", static_cast<unsigned long>(memory.total));
+    if (memory.largestBlock) print("Largest memory block\t\t%lu\n", static_cast<unsigned long>(*memory.largestBlock));
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void loadLevel(const std::string& inputName) {
+    openInput(inputName);
+    loadThings();
+    loadLinedefs();
+    loadVertexes();
+    loadSidedefs();
+    loadSectors();
+    checkReferences();
+}
+
+void buildLevel() {
+    const SegList all = createSegs();
+    // One seg has no line to divide the level by; none has no map at all.
+    if (all.size() < 2)
+        fatalError("The level has %lu segs; at least 2 are needed", static_cast<unsigned long>(all.size()));
+    mapBounds = boundingBox(all);
+    print("\nMap goes from X (%d,%d) Y (%d,%d)\n", mapBounds.left, mapBounds.right, mapBounds.bottom, mapBounds.top);
+    const int32_t root = buildNode(all);
+    print("\n%lu NODES created, with %lu SSECTORS.", static_cast<unsigned long>(buildNodes.size()),
+          static_cast<unsigned long>(subsectors.size()));
+    numberNodes(root);
+}
+
+void run(FrontEnd& ui) {
+    printStartUp(ui);
+    ui.setCloseEnabled(false);
+    const auto inputName = ui.inputName();
+    if (!inputName) finish(exitNormal);
+    ui.setBusy(true);
+    loadLevel(*inputName);
+    ui.setBusy(false);
+    buildLevel();
+    layOutOutput();
+    ui.alert();
+    const std::string outputName = ui.outputName().value_or("tmp.wad");
+    OutputFile out;
+    if (isFolder(outputName) || !out.create(outputName)) {
+        print("\nError: Could not open output PWAD file %s", outputName.c_str());
+        finish(exitNormal);
+    }
+    ui.setBusy(true);
+    writeOutput(out);
+    ui.setBusy(false);
+    print("\bCompleted blockmap building and saved PWAD as %s\n", outputName.c_str());
+    finish(exitNormal);
+}
+
+}  // namespace
+
+int runNodeBuilder(FrontEnd& ui) {
+    resetNodeTables();
+    resetOutputLayout();
+    resetServices();
+    frontEnd = &ui;
+    partitionWorkers = std::make_unique<WorkerPool>(partitionThreadCount());
+    int code = exitNormal;
+    try {
+        try {
+            run(ui);
+        } catch (const std::bad_alloc&) {
+            fatalError("Out of memory");
+        }
+    } catch (const RunEnded& ended) {
+        code = ended.exitCode;
+    }
+    partitionWorkers.reset();
+    frontEnd = nullptr;
+    return code;
+}

@@ -1,0 +1,60 @@
+#include "nodes/services.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+FrontEnd* frontEnd = nullptr;
+uint8_t spinCounter = 0;
+
+void resetServices() {
+    frontEnd = nullptr;
+    spinCounter = 0;
+}
+
+static std::string formatText(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+void print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatText(format, args);
+    va_end(args);
+    frontEnd->writeOutput(text);
+}
+
+void spin() {
+    static const char spinnerCharacters[] = "/-\\|/-\\|";
+    if ((spinCounter & 0x0F) == 0) {
+        print("\b%c", spinnerCharacters[(spinCounter / 16) % 8]);
+        frontEnd->flushOutput();
+    }
+    spinCounter = static_cast<uint8_t>(spinCounter + 1);  // 8-bit, wraps from 255 to 0
+    frontEnd->pumpMessages();
+}
+
+void spinTimes(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) spin();
+}
+
+void fatalError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string message = formatText(format, args);
+    va_end(args);
+    print("\nProgram Error: *** %s ***\n", message.c_str());
+    finish(exitFatal);
+}
+
+void finish(int exitCode) {
+    frontEnd->flushOutput();
+    frontEnd->finish(exitCode);
+    throw RunEnded{exitCode};
+}

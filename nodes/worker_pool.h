@@ -1,0 +1,38 @@
+// A fixed set of worker threads that run one task together and wait for each
+// other: partition candidates are evaluated on all cores this way.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class WorkerPool {
+public:
+    // `threads` counts the calling thread too; 1 means no extra thread.
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+    // Runs task(worker number) on every thread, the caller being worker 0,
+    // and returns when all have finished.
+    void run(const std::function<void(int)>& task);
+
+private:
+    void workerLoop(int number);
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* task_ = nullptr;
+    unsigned generation_ = 0;
+    int running_ = 0;
+    bool stopping_ = false;
+};
+
+// The thread count of a run: $PEX11_THREADS when it is a positive number,
+// else the number of cores.
+int partitionThreadCount();
