@@ -1,0 +1,18 @@
+// The Zoom/Pan window: a small tool window beside the map that pans and
+// zooms the view, passes "+" and minus to the active mode, and holds the grid
+// settings. For now its procedure places the window and keeps its position.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/user/user.h"
+
+// Vertex drags snap to the grid when non-zero; the grid's spacing in map
+// units. Read at start-up, written at exit.
+extern int16_t gridSnap;
+extern int16_t gridSize;
+
+// Both back to 32 (tests call it between cases).
+void resetGrid();
+
+BOOL BUTTONBARMSGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

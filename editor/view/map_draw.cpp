@@ -1,0 +1,108 @@
+#include "editor/view/map_draw.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/level/level.h"
+#include "editor/view/view_state.h"
+
+int16_t editMode = thingMode;
+int16_t thingMarkHalf = 0;
+HPEN normalPen = nullptr;
+HPEN highlightPen = nullptr;
+HPEN erasePen = nullptr;
+HBRUSH backgroundBrush = nullptr;
+
+void resetMapDraw() {
+    editMode = thingMode;
+    thingMarkHalf = 0;
+    normalPen = highlightPen = erasePen = nullptr;
+    backgroundBrush = nullptr;
+}
+
+namespace {
+
+// The map's arithmetic is 16-bit, as the view's is: sums and negations wrap.
+int16_t wrap(int value) { return static_cast<int16_t>(value); }
+
+void moveToMap(HDC dc, int16_t x, int16_t y) {
+    const Point16 p = mapToPixel(x, y);
+    MoveToEx(dc, p.x, p.y, nullptr);
+}
+
+void lineToMap(HDC dc, int16_t x, int16_t y) {
+    const Point16 p = mapToPixel(x, y);
+    LineTo(dc, p.x, p.y);
+}
+
+// A short line from the middle of S-E toward the right side of the line:
+// direction (dy, -dx), about 16 map units long, as long as the line itself
+// when the line is shorter than 32 units.
+void drawSideTick(HDC dc, const Vertex& s, const Vertex& e) {
+    const int16_t midX = wrap(wrap(s.x + e.x) / 2);
+    const int16_t midY = wrap(wrap(s.y + e.y) / 2);
+    const int16_t dx = wrap(e.x - s.x);
+    const int16_t dy = wrap(e.y - s.y);
+    const int k = std::max(1, std::max(std::abs(int{dx}), std::abs(int{dy})) / 16);
+    moveToMap(dc, midX, midY);
+    lineToMap(dc, wrap(midX + dy / k), wrap(midY + wrap(-dx) / k));
+}
+
+// Inverts the square of half-side `half` around the map point's pixel:
+// (px - half, py - half) inclusive to (px + half, py + half) exclusive.
+void invertMark(HDC dc, int16_t x, int16_t y, int16_t half) {
+    const Point16 p = mapToPixel(x, y);
+    const RECT square{wrap(p.x - half), wrap(p.y - half), wrap(p.x + half), wrap(p.y + half)};
+    InvertRect(dc, &square);
+}
+
+void drawAllLinedefs(HDC dc) {
+    if (!level.vertexes || !level.linedefs) return;
+    for (int16_t i = 0; i < level.linedefs->count(); ++i) drawLinedef(dc, i);
+}
+
+void markVertexes(HDC dc) {
+    if (!level.vertexes || editMode == thingMode) return;
+    for (const Vertex& v : level.vertexes->records()) invertMark(dc, v.x, v.y, 3);
+}
+
+void markThings(HDC dc) {
+    if (!level.things || editMode != thingMode) return;
+    thingMarkHalf = static_cast<int16_t>(std::max(16 / viewScale, 2));
+    for (const Thing& t : level.things->records()) invertMark(dc, t.x, t.y, thingMarkHalf);
+}
+
+// The red objects of the active mode: the current linedef in linedef mode,
+// the lines of highlightList in sector mode.
+void drawHighlights(HDC dc) {
+    if (editMode == linedefMode && level.linedefs && currentLinedef >= 0) drawLinedef(dc, currentLinedef);
+    if (editMode == sectorMode && level.sectors && currentSector >= 0)
+        for (int16_t line : highlightList) drawLinedef(dc, line);
+}
+
+}  // namespace
+
+void drawLinedef(HDC dc, int16_t index) {
+    if (!level.linedefs || !level.vertexes) return;
+    const Linedef* line = level.linedefs->at(index);
+    if (!line) return;
+    const Vertex* s = level.vertexes->at(line->startVertex);
+    const Vertex* e = level.vertexes->at(line->endVertex);
+    if (!s || !e) return;
+    moveToMap(dc, s->x, s->y);
+    lineToMap(dc, e->x, e->y);
+    if (editMode == linedefMode || editMode == sectorMode) drawSideTick(dc, *s, *e);
+}
+
+void paintMap(HDC dc) {
+    const HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
+    SelectObject(dc, blackPen);
+    SetROP2(dc, R2_NOTMERGEPEN);
+    drawAllLinedefs(dc);
+    markVertexes(dc);
+    markThings(dc);
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, highlightPen);
+    drawHighlights(dc);
+    SelectObject(dc, blackPen);
+}

@@ -1,0 +1,55 @@
+// The map view's transform and the editing state that refers to records of
+// the level. All of it is process-wide, 16-bit, and set back to its start
+// values by resetViewState (which the level reset calls).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "wad/records.h"
+
+// --- View transform --------------------------------------------------------
+
+extern int16_t viewScale;    // map units per window pixel, 1 to 20
+extern int16_t viewOffsetX;  // map units added to x before dividing
+extern int16_t viewOffsetY;  // map units added to y before negating and dividing
+
+// Opening a level puts the centre of the level on this pixel, whatever the
+// window's real size; zooming keeps the map point under it fixed.
+constexpr int16_t viewReferenceX = 400;
+constexpr int16_t viewReferenceY = 300;
+
+struct Point16 {
+    int16_t x, y;
+    bool operator==(const Point16&) const = default;
+};
+
+// Map y grows upward, window y downward. 16-bit sums, truncating division.
+Point16 mapToPixel(int16_t x, int16_t y);
+Point16 pixelToMap(int16_t px, int16_t py);
+
+// Scale 8, and the offsets that draw the centre of the vertexes' bounding box
+// at the reference pixel. No vertexes: map point (0, 0) goes there.
+void fitView(std::span<const Vertex> vertexes);
+
+// --- Current objects (-1 = none) -------------------------------------------
+
+extern int16_t currentThing;
+extern int16_t currentVertex;
+extern int16_t currentLinedef;
+extern int16_t currentSector;
+// Linedef mode: the linedef current when a line chain began; sector mode:
+// the linedef clicked last. One value shared by both modes.
+extern int16_t rememberedLinedef;
+// The current linedef's two sides, as the Linedef Editor publishes them for
+// the Sidedef Editor.
+extern int16_t currentRightSidedef;
+extern int16_t currentLeftSidedef;
+// Linedefs drawn in red: the lines at the picked vertex (vertex mode) or the
+// sides of the current sector (sector mode). It grows as needed, so a vertex
+// or sector with any number of lines is held whole.
+extern std::vector<int16_t> highlightList;
+
+// Scale 8, offsets 0, every index above -1, highlightList empty.
+void resetViewState();
