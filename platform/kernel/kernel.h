@@ -119,8 +119,9 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 // size - 1 characters. Returns the number of characters copied. A null
 // section or key reads as a missing key (the listings are not offered).
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR file);
-// Sets the key's value: changes only that key's line, or adds the key after
-// the last line of its section, or adds the section at the end of the file
+// Sets the key's value: changes only the value on that key's line (nothing
+// when it already reads back the same), or adds the key after the last
+// non-blank line of its section, or adds the section at the end of the file
 // (creating the file and its folder when missing), then replaces the file
 // atomically. FALSE, with the file untouched, when the file cannot be read or
 // replaced, or for a null section, key or value (deleting is not offered) and
