@@ -11,3 +11,9 @@ using SurfaceChanged = void (*)(void* context, const RECT& area);
 HDC gdiCreateSurfaceDC(QImage* surface, SurfaceChanged changed, void* context);
 void gdiSurfaceResized(HDC dc);
 void gdiReleaseSurfaceDC(HDC dc);
+
+// Added for the user layer's painting: limits every drawing call of `dc` to
+// `area` (nullptr lifts the limit). Begin-paint sets the update area, so an
+// inverting paint cannot touch the pixels outside what was erased; end-paint
+// lifts it again.
+void gdiSetClipRect(HDC dc, const RECT* area);
