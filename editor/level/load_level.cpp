@@ -13,20 +13,22 @@
 namespace {
 
 // The eleven entries of a new level, in the game's order.
-const char* const newLevelNames[11] = {"MAP01", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                       "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+const char* const newLevelNames[11] = {"MAP01",    "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                       "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
 
 const char* const noMemoryMessage = "There is not enough memory to hold this level, so no level is open.";
 
 std::string cannotOpenMessage(const std::string& path) { return "I was unable to open the file " + path + "."; }
 
 std::string tooManyRecordsMessage(const std::string& lumpName) {
-    return std::string("The ") + lumpName + " lump holds more than 32767 records, more than the editor can index, "
+    return std::string("The ") + lumpName +
+           " lump holds more than 32767 records, more than the editor can index, "
            "so no level is open.";
 }
 
 // Makes `array` the level's current array of its type and adds it to lumps.
-template <class A> void addArray(std::unique_ptr<A> array, A*& current) {
+template <class A>
+void addArray(std::unique_ptr<A> array, A*& current) {
     current = array.get();
     level.lumps.push_back(std::move(array));
 }
@@ -36,8 +38,8 @@ template <class A> void addArray(std::unique_ptr<A> array, A*& current) {
 template <class R>
 std::optional<std::string> loadArray(const WadFile& file, const LumpEntry& entry, RecordArray<R>*& current) {
     const std::vector<uint8_t> bytes = file.readLump(entry);
-    if (bytes.size() / recordSize<R> > static_cast<size_t>(maxRecords))
-        return tooManyRecordsMessage(lumpNameString(entry.name));
+    const size_t records = bytes.size() / recordSize<R>;
+    if (records > static_cast<size_t>(maxRecords)) return tooManyRecordsMessage(lumpNameString(entry.name));
     addArray(std::make_unique<RecordArray<R>>(decodeRecords<R>(bytes.data(), bytes.size())), current);
     return std::nullopt;
 }
@@ -72,7 +74,10 @@ std::optional<std::string> loadLumps(const WadFile& file) {
     return std::nullopt;
 }
 
-template <class A> int16_t firstIndexOf(const A* array) { return array && array->count() > 0 ? 0 : -1; }
+template <class A>
+int16_t firstIndexOf(const A* array) {
+    return array && array->count() > 0 ? 0 : -1;
+}
 
 // The current indexes and the view, from the level's current arrays. When a
 // record lump occurs more than once, the last one (the one edited) decides.

@@ -54,7 +54,8 @@ private:
 // the only limit is the 16-bit index. A record is reached only through at(),
 // which refuses an index outside the array, so an index read from a file
 // (a linedef naming vertex 30000 of 10) can never reach outside it.
-template <class R> class RecordArray : public LumpData {
+template <class R>
+class RecordArray : public LumpData {
 public:
     RecordArray() : RecordArray(std::vector<R>{}) {}
     // The records of a lump. The caller keeps to maxRecords.

@@ -5,7 +5,10 @@
 
 namespace {
 
-template <class A, class R> int16_t addTo(A* array, const R& record) { return array ? array->add(record) : -1; }
+template <class A, class R>
+int16_t addTo(A* array, const R& record) {
+    return array ? array->add(record) : -1;
+}
 
 // Every linedef reference to sidedef `from` becomes `to`.
 void repointSidedef(int16_t from, int16_t to) {

@@ -7,7 +7,8 @@
 #include "editor/level/level.h"
 #include "tests/support/wad_builder.h"
 
-template <class R> void addFixtureArray(const std::vector<R>& records, RecordArray<R>*& current) {
+template <class R>
+void addFixtureArray(const std::vector<R>& records, RecordArray<R>*& current) {
     auto array = std::make_unique<RecordArray<R>>(records);
     current = array.get();
     level.lumps.push_back(std::move(array));

@@ -1,12 +1,13 @@
+#include "editor/level/level_range.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/level/level_range.h"
 #include "wad/lump_name.h"
 
 namespace {
 
-const char* const levelLumps[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                    "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+const char* const levelLumps[10] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                    "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
 
 // A directory from names; "LEVEL:MAPxx" stands for a marker and its ten lumps.
 std::vector<LumpEntry> directoryOf(const std::vector<std::string>& names) {
@@ -50,9 +51,13 @@ TEST(LevelRangeTest, RangeRules) {
         {"21 entries from the marker on are cut", concat(twoLevels, extras(10)), "MAP02", LevelRange{11, 22}},
         {"trailing lumps of a short file stay with the last level", concat(twoLevels, extras(3)), "MAP02",
          LevelRange{11, 25}},
-        {"any name beginning with MAP ends a level", {"MAP01", "THINGS", "MAPINFO", "VERTEXES"}, "MAP01",
+        {"any name beginning with MAP ends a level",
+         {"MAP01", "THINGS", "MAPINFO", "VERTEXES"},
+         "MAP01",
          LevelRange{0, 2}},
-        {"the last of two equal names counts", {"MAP01", "THINGS", "MAP02", "MAP01", "VERTEXES"}, "MAP01",
+        {"the last of two equal names counts",
+         {"MAP01", "THINGS", "MAP02", "MAP01", "VERTEXES"},
+         "MAP01",
          LevelRange{3, 5}},
         {"a level named by all 8 letters", {"MAP01", "THINGS", "MAPABCDE", "SECTORS"}, "MAPABCDE", LevelRange{2, 4}},
         {"names differ in case", {"MAP01", "THINGS", "MAP02"}, "map01", std::nullopt},

@@ -1,9 +1,10 @@
+#include "editor/level/load_level.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "editor/level/level.h"
-#include "editor/level/load_level.h"
 #include "editor/view/view_state.h"
 #include "tests/support/wad_builder.h"
 #include "wad/lump_name.h"
@@ -76,9 +77,9 @@ TEST_F(LoadLevelTest, OneLevelFileLoadsEveryEntryAsItIs) {
     const LoadResult r = loadLevel(write(wad), noChooser);
     EXPECT_TRUE(r.loaded);
     EXPECT_FALSE(r.message);
-    EXPECT_EQ(lumpNames(), (std::vector<std::string>{"TEXTURE1", "MAP07", "THINGS", "LINEDEFS", "SIDEDEFS",
-                                                     "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT",
-                                                     "BLOCKMAP", "DEHACKED"}));
+    EXPECT_EQ(lumpNames(),
+              (std::vector<std::string>{"TEXTURE1", "MAP07", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                        "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP", "DEHACKED"}));
     EXPECT_EQ(level.lumps[0]->bytes(), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(level.things, level.lumps[2].get());
     EXPECT_EQ(level.sectors, level.lumps[9].get());
@@ -105,7 +106,7 @@ TEST_F(LoadLevelTest, FileWithoutMarkersLoadsWholeDirectoryAndEditsTheLaterDupli
     two.things = {{1, 1, 0, 1, 7}, {2, 2, 0, 1, 7}};
     WadBuilder wad;
     addLevel(wad, "E1M1", two);
-    wad.lump("THINGS", {});  // a second, empty THINGS
+    wad.lump("THINGS", {});                                                     // a second, empty THINGS
     for (int i = 0; i < 60; ++i) wad.lump("STUFF", {static_cast<uint8_t>(i)});  // far more than 50 entries
     const LoadResult r = loadLevel(write(wad), noChooser);
     EXPECT_TRUE(r.loaded);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "editor/level/lump_data.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,15 +35,14 @@ TEST(RecordArrayTest, AtRefusesEveryIndexOutsideTheArray) {
 TEST(RecordArrayTest, RemoveMovesTheLastRecordIntoTheSlot) {
     struct Case {
         int index;
-        int16_t moved;             // old index of the record that moved, -1 none
-        std::vector<int16_t> xs;   // the array afterwards
+        int16_t moved;            // old index of the record that moved, -1 none
+        std::vector<int16_t> xs;  // the array afterwards
         int16_t spare;
     };
     const Case cases[] = {
-        {0, 2, {30, 20}, 201},      // record 2 moves to slot 0
-        {1, 2, {10, 30}, 201},
-        {2, -1, {10, 20}, 201},     // the last record: nothing moves
-        {3, -1, {10, 20, 30}, 200}, // outside the array: nothing changes
+        {0, 2, {30, 20}, 201},                                // record 2 moves to slot 0
+        {1, 2, {10, 30}, 201},       {2, -1, {10, 20}, 201},  // the last record: nothing moves
+        {3, -1, {10, 20, 30}, 200},                           // outside the array: nothing changes
         {-1, -1, {10, 20, 30}, 200},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,11 @@
+#include "editor/level/write_pwad.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "editor/level/level.h"
 #include "editor/level/load_level.h"
-#include "editor/level/write_pwad.h"
 #include "editor/modes/level_edit.h"
 #include "tests/support/wad_builder.h"
 #include "wad/byte_order.h"
@@ -131,7 +132,8 @@ TEST_F(WritePwadTest, ChosenLevelKeepsItsMarkerAndRawLumpsByteForByte) {
                                ver = encodeRecords(std::vector<Vertex>{{0, 0}, {64, 0}, {5, 5}}),
                                sec = encodeRecords(recs.sectors);
     std::vector<uint8_t> data;
-    for (const auto* part : {&lin, &sid, &ver, &segs, &sec, &blockmap}) data.insert(data.end(), part->begin(), part->end());
+    for (const auto* part : {&lin, &sid, &ver, &segs, &sec, &blockmap})
+        data.insert(data.end(), part->begin(), part->end());
     const int32_t l = 12, s = l + 14, v = s + 30, g = v + 12, c = g + 13, b = c + 26, end = b + 3;
     // SSECTORS, NODES and REJECT were empty in the game file: they keep the
     // offsets they had there.
@@ -161,6 +163,36 @@ TEST_F(WritePwadTest, ExtraBytesOfARecordLumpAreNotWrittenBack) {
     ASSERT_TRUE(loadLevel(in, {}).loaded);
     ASSERT_FALSE(writePwad(out));
     EXPECT_EQ(readFileBytes(out), pwadBytes(32, twoThings, {{"MAP01", 12, 0}, {"THINGS", 12, 20}}));
+}
+
+WadFile openWad(const std::string& path) {
+    WadFile f;
+    EXPECT_TRUE(f.open(path)) << path;
+    return f;
+}
+
+// Entry 1 claims 2 GB in a file of 48 bytes. The lump is held as the reader
+// gives it (the file's length from its offset, zeros past the end) and saved
+// as held, its entry's size telling the bytes written.
+TEST_F(WritePwadTest, LumpClaimingMoreThanItsFileIsSavedAsRead) {
+    WadBuilder wad;
+    wad.marker("MAP01").lump("NODES", {1, 2, 3, 4});
+    std::vector<uint8_t> bytes = wad.build();
+    writeInt32(&bytes[bytes.size() - 16 + 4], INT32_MAX);
+    const std::string in = dir.file("in.wad");
+    writeFileBytes(in, bytes);
+    const WadFile source = openWad(in);
+    const std::vector<uint8_t> asRead = source.readLump(source.readDirectory(source.readHeader())[1]);
+    ASSERT_EQ(asRead.size(), 48u);
+    ASSERT_TRUE(loadLevel(in, {}).loaded);
+    ASSERT_FALSE(writePwad(out));
+    const WadFile saved = openWad(out);
+    const std::vector<LumpEntry> entries = saved.readDirectory(saved.readHeader());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].offset, 12);
+    EXPECT_EQ(entries[1].size, 48);
+    EXPECT_EQ(saved.readLump(entries[1]), asRead);
+    EXPECT_EQ(saved.fileSize(), 12 + 48 + 32);
 }
 
 TEST_F(WritePwadTest, FileThatCannotBeCreatedIsReported) {

@@ -1,8 +1,9 @@
+#include "editor/modes/level_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "editor/modes/level_edit.h"
 #include "tests/editor/level/level_fixture.h"
 #include "wad/lump_name.h"
 
@@ -42,9 +43,7 @@ TEST_F(LevelEditTest, AddsGiveTheirDefaults) {
         Thing expected;
     };
     const Case cases[] = {
-        {-1, {64, 128, 0, 1, 7}},
-        {3, {64, 128, 270, 3001, 24}},
-        {99, {64, 128, 0, 1, 7}},  // not a thing: the defaults
+        {-1, {64, 128, 0, 1, 7}}, {3, {64, 128, 270, 3001, 24}}, {99, {64, 128, 0, 1, 7}},  // not a thing: the defaults
     };
     for (const Case& c : cases) {
         const int16_t t = addThing(c.templateThing, 64, 128);
@@ -198,9 +197,9 @@ TEST_F(LevelEditTest, DeleteSectorDetachesRightSidesAndDeletesLeftSides) {
     r.sectors = std::vector<Sector>(3);
     r.sectors[2].tag = 22;
     r.linedefs = std::vector<Linedef>(7, line(0, 1, -1, -1));
-    r.linedefs[0] = line(0, 1, 0, -1);  // faces sector 0
-    r.linedefs[5] = line(2, 3, 1, 2);   // right faces 1, left faces 0
-    r.linedefs[6] = line(4, 5, 3, 4);   // right faces 2, left faces 1
+    r.linedefs[0] = line(0, 1, 0, -1);                                    // faces sector 0
+    r.linedefs[5] = line(2, 3, 1, 2);                                     // right faces 1, left faces 0
+    r.linedefs[6] = line(4, 5, 3, 4);                                     // right faces 2, left faces 1
     r.sidedefs = {side(0), side(1), side(0), side(2), side(1), side(2)};  // sidedef 5 is used by no line
     setLevel(r);
     deleteSector(1);

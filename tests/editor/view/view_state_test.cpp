@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "editor/view/view_state.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
