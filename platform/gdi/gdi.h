@@ -127,6 +127,20 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
 
+struct BITMAP {
+    LONG bmType;        // 0
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;  // bytes per row, even
+    WORD bmPlanes;      // 1
+    WORD bmBitsPixel;   // 8 or 32
+    void* bmBits;       // NULL: the bits are reached through GetBitmapBits
+};
+// Describes a bitmap (the only kind of object described here): fills
+// `buffer` with a BITMAP when `size` is large enough and returns the bytes
+// written, else 0.
+int GetObject(HGDIOBJ object, int size, void* buffer);
+
 // Both contexts may be the same; `source` may be NULL for operations that
 // do not read it. Pixels outside either context are left out.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);

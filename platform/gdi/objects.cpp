@@ -225,6 +225,20 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
     return static_cast<LONG>(n);
 }
 
+int GetObject(HGDIOBJ object, int size, void* buffer) {
+    const Bitmap* b = findBitmap(object);
+    if (!b || !buffer || size < static_cast<int>(sizeof(BITMAP))) return 0;
+    const BITMAP description{0,
+                             b->width,
+                             b->height,
+                             static_cast<LONG>(b->stride),
+                             1,
+                             static_cast<WORD>(b->depth),
+                             nullptr};
+    std::memcpy(buffer, &description, sizeof description);
+    return static_cast<int>(sizeof description);
+}
+
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
     if (!palette || palette->palNumEntries == 0 || palette->palNumEntries > 256) return nullptr;
     // The entries run on past the struct's one declared entry, so read them

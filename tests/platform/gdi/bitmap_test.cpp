@@ -76,6 +76,9 @@ TEST(Bitmaps, WithoutAPaletteIndexesShowTheFixedColours) {
     HDC memory = CreateCompatibleDC(nullptr);
     const uint8_t bits[] = {13, 19, 200, 0};  // three pixels, padded to an even row
     HBITMAP bitmap = CreateBitmap(3, 1, 1, 8, bits);
+    BITMAP description{};
+    GetObject(bitmap, sizeof description, &description);
+    EXPECT_EQ(description.bmWidthBytes, 4);
     SelectObject(memory, bitmap);
     BitBlt(window.dc, 0, 0, 3, 1, memory, 0, 0, SRCCOPY);
     EXPECT_EQ(window.at(0, 0), RGB(255, 0, 0));
@@ -194,6 +197,13 @@ TEST(Blits, ThirtyTwoBitBitmapsKeepTheirColours) {
     BitBlt(window.dc, 0, 0, 2, 1, memory, 0, 0, SRCCOPY);
     EXPECT_EQ(window.at(0, 0), RGB(0x10, 0x20, 0x30));
     EXPECT_EQ(window.at(1, 0), RGB(0x80, 0x00, 0xFF));
+    BITMAP description{};
+    EXPECT_EQ(GetObject(bitmap, sizeof description, &description), static_cast<int>(sizeof description));
+    EXPECT_EQ(description.bmWidth, 2);
+    EXPECT_EQ(description.bmHeight, 1);
+    EXPECT_EQ(description.bmWidthBytes, 8);
+    EXPECT_EQ(description.bmBitsPixel, 32);
+    EXPECT_EQ(GetObject(bitmap, 4, &description), 0);
     HBITMAP twin = CreateCompatibleBitmap(memory, 1, 1);
     uint8_t back[8] = {};
     EXPECT_EQ(GetBitmapBits(bitmap, sizeof back, back), 8);
