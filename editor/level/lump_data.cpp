@@ -1,5 +1,7 @@
 #include "editor/level/lump_data.h"
 
+#include <new>
+
 int64_t lumpMemoryLimit = -1;
 
 void resetLumpMemorySeam() { lumpMemoryLimit = -1; }
