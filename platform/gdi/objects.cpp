@@ -3,6 +3,7 @@
 #include "platform/gdi/objects.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -33,7 +34,7 @@ struct StockSet {
     StockSet() {
         for (HGDIOBJ__* o : all()) o->stock = true;
     }
-    std::vector<HGDIOBJ__*> all() {
+    std::array<HGDIOBJ__*, 11> all() {
         return {&white, &lightGray, &gray, &darkGray, &black, &hollow, &whitePen, &blackPen, &nullPen, &bitmap,
                 &palette};
     }
