@@ -1,0 +1,88 @@
+// Opening freedoom2's MAP12 (10,884 linedefs, the largest Freedoom level)
+// and painting it: the first paint of the default 640 x 480 window, and one
+// full repaint of a 3840 x 2160 window. Both paint the whole level, as every
+// paint does, into a true-colour surface like a window's.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "editor/level/level.h"
+#include "editor/level/load_level.h"
+#include "editor/view/map_draw.h"
+#include "editor/view/view_state.h"
+#include "tests/support/game_data.h"
+
+namespace {
+
+struct Surface {
+    Surface(int width, int height) : w(width), h(height) {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+        previous = SelectObject(dc, bitmap);
+    }
+    ~Surface() {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    // What the window's erase and paint messages do.
+    void paint() const {
+        const RECT all{0, 0, w, h};
+        FillRect(dc, &all, backgroundBrush);
+        paintMap(dc);
+    }
+    int w, h;
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+};
+
+void makeDrawingObjects() {
+    normalPen = CreatePen(PS_SOLID, 1, normalColour);
+    highlightPen = CreatePen(PS_SOLID, 1, highlightColour);
+    erasePen = CreatePen(PS_SOLID, 1, backgroundColour);
+    backgroundBrush = CreateSolidBrush(backgroundColour);
+}
+
+LoadResult openMap12() {
+    return loadLevel(gameDataPath("freedoom2.wad"), [](const std::vector<std::string>&) { return "MAP12"; });
+}
+
+void openAndFirstPaint(benchmark::State& state) {
+    makeDrawingObjects();
+    editMode = static_cast<int16_t>(state.range(0));
+    const Surface window(640, 480);
+    for (auto _ : state) {
+        if (!openMap12().loaded) state.SkipWithError("MAP12 did not load");
+        window.paint();
+    }
+    state.counters["linedefs"] = level.linedefs ? level.linedefs->count() : 0;
+}
+BENCHMARK(openAndFirstPaint)->Arg(thingMode)->Arg(linedefMode)->Unit(benchmark::kMillisecond);
+
+// The share of the window's pixels that the paint changed.
+double drawnShare(const Surface& window) {
+    long drawn = 0;
+    for (int y = 0; y < window.h; ++y)
+        for (int x = 0; x < window.w; ++x) drawn += GetPixel(window.dc, x, y) != backgroundColour;
+    return static_cast<double>(drawn) / (static_cast<double>(window.w) * window.h);
+}
+
+// The level at scale 3, centred on the big window, which it then fills.
+void repaint4k(benchmark::State& state) {
+    makeDrawingObjects();
+    editMode = static_cast<int16_t>(state.range(0));
+    if (!openMap12().loaded) state.SkipWithError("MAP12 did not load");
+    // Loading centred the level on pixel (400, 300) at scale 8.
+    viewScale = 3;
+    viewOffsetX = static_cast<int16_t>(viewOffsetX + 1920 * 3 - 400 * 8);
+    viewOffsetY = static_cast<int16_t>(viewOffsetY + 300 * 8 - 1080 * 3);
+    const Surface window(3840, 2160);
+    for (auto _ : state) window.paint();
+    state.counters["drawn"] = drawnShare(window);
+}
+BENCHMARK(repaint4k)->Arg(thingMode)->Arg(linedefMode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
