@@ -66,18 +66,12 @@ static int64_t squaredDistance(int32_t x, int32_t y, Point p) {
     return dx * dx + dy * dy;
 }
 
-int classifySeg(const PartitionLine& line, const SegEnds& seg, Point* cutPoint) {
-    int64_t d1 = sideValue(line, seg.x1, seg.y1);
-    int64_t d2 = sideValue(line, seg.x2, seg.y2);
-    if ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) {
-        const Point i = intersect(line, seg);
-        if (squaredDistance(seg.x1, seg.y1, i) < 4) d1 = 0;
-        if (squaredDistance(seg.x2, seg.y2, i) < 4) d2 = 0;
-        if (cutPoint) *cutPoint = i;
-    }
-    const int start = d1 == 0 ? startOn : d1 < 0 ? startLeft : startRight;
-    const int end = d2 == 0 ? endOn : d2 < 0 ? endLeft : endRight;
-    return start | end;
+int classifyCrossing(const PartitionLine& line, const SegEnds& seg, int64_t d1, int64_t d2, Point* cutPoint) {
+    const Point i = intersect(line, seg);
+    if (squaredDistance(seg.x1, seg.y1, i) < 4) d1 = 0;
+    if (squaredDistance(seg.x2, seg.y2, i) < 4) d2 = 0;
+    if (cutPoint) *cutPoint = i;
+    return sideFlags(d1, d2);
 }
 
 bool collinearGoesRight(const PartitionLine& line, const SegEnds& seg, int16_t direction,

@@ -55,10 +55,26 @@ inline bool isCollinear(int flags) { return (flags & endOn) && (flags & startOn)
 inline bool touchesLeft(int flags) { return (flags & (startLeft | endLeft)) != 0; }
 inline bool touchesRight(int flags) { return (flags & (startRight | endRight)) != 0; }
 
-// The seg's side flags. An end less than 2 units from the cut point counts as
-// on the line, so such a seg is not cut. `cutPoint`, when given, receives the
-// crossing point whenever the seg crosses the line strictly.
-int classifySeg(const PartitionLine& line, const SegEnds& seg, Point* cutPoint = nullptr);
+// Flags from the side values of a seg's start and end.
+inline int sideFlags(int64_t d1, int64_t d2) {
+    const int start = d1 == 0 ? startOn : d1 < 0 ? startLeft : startRight;
+    const int end = d2 == 0 ? endOn : d2 < 0 ? endLeft : endRight;
+    return start | end;
+}
+
+// Side flags of a seg that crosses the line strictly: an end less than 2
+// units from the cut point counts as on the line, so such a seg is not cut.
+int classifyCrossing(const PartitionLine& line, const SegEnds& seg, int64_t d1, int64_t d2, Point* cutPoint);
+
+// The seg's side flags. `cutPoint`, when given, receives the crossing point
+// whenever the seg crosses the line strictly. Inline: the partition search
+// calls it for most pairs of segs.
+inline int classifySeg(const PartitionLine& line, const SegEnds& seg, Point* cutPoint = nullptr) {
+    const int64_t d1 = sideValue(line, seg.x1, seg.y1);
+    const int64_t d2 = sideValue(line, seg.x2, seg.y2);
+    if ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) return classifyCrossing(line, seg, d1, d2, cutPoint);
+    return sideFlags(d1, d2);
+}
 
 // Side of a collinear seg: right when it runs the same way as the partition
 // seg, left when it runs the opposite way; when neither holds (a zero-length

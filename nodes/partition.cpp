@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "nodes/geometry.h"
+#include "nodes/seg_tree.h"
 #include "nodes/services.h"
 
 std::unique_ptr<WorkerPool> partitionWorkers;
@@ -28,7 +29,7 @@ namespace {
 
 // The list's segs as flat arrays, for the quadratic scans.
 struct ListGeometry {
-    std::vector<SegEnds> ends;
+    std::vector<SegEnds> ends;  // in list order
     std::vector<int16_t> directions;
 };
 
@@ -54,53 +55,99 @@ Score score(int64_t cost, size_t position) {
     return (static_cast<uint64_t>(std::min<int64_t>(cost, costLimit)) << 32) | position;
 }
 
-// Counts the list against candidate q and offers its cost to `best`. The
-// partial cost never falls as segs are counted (sides and cuts only grow), so
-// the count stops as soon as the candidate can no longer beat `best`.
-void evaluateCandidate(const ListGeometry& g, size_t q, std::atomic<Score>& best) {
+// The least cost a candidate can still end with, after counting `counted`
+// segs of `total`: sides and cuts only grow, and every seg still to count adds
+// at least one to a side, so the larger side ends at least at half of all
+// that the sides will hold.
+int64_t leastCost(int64_t right, int64_t left, int64_t counted, int64_t total) {
+    const int64_t cuts = right + left - counted;
+    const int64_t half = (right + left + (total - counted) + 1) / 2;
+    return std::max({right, left, half}) + 8 * cuts;
+}
+
+// A candidate's count of the list: segs to its right, to its left (a cut seg
+// on both), and how many have been counted.
+struct SideCount {
+    int64_t right = 0, left = 0, counted = 0;
+};
+
+// Adds one seg (at list position `position`) to the count of candidate q.
+void countSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
+              SideCount& c) {
+    ++c.counted;
+    if (position == q) {
+        ++c.right;
+        return;
+    }
+    const int flags = classifySeg(line, seg);
+    if (isCut(flags)) {
+        ++c.right;
+        ++c.left;
+    } else if (isCollinear(flags)) {
+        (collinearGoesRight(line, seg, g.directions[position], g.directions[q]) ? c.right : c.left) += 1;
+    } else {
+        if (touchesLeft(flags)) ++c.left;
+        if (touchesRight(flags)) ++c.right;
+    }
+}
+
+bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Score>& best) {
+    return score(leastCost(c.right, c.left, c.counted, total), q) >= best.load(std::memory_order_relaxed);
+}
+
+// Counts the list against candidate q and offers its cost to `best`; stops as
+// soon as the candidate can no longer beat `best`. The boxes wholly on one
+// side are counted first, so that a lopsided candidate is given up before any
+// seg is classified; then the segs of the boxes the line passes through.
+void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std::atomic<Score>& best) {
     const PartitionLine line = partitionLine(g.ends[q]);
-    const int16_t direction = g.directions[q];
-    int64_t right = 0, left = 0, total = 0;
-    Score bound = best.load(std::memory_order_relaxed);
-    const size_t n = g.ends.size();
-    for (size_t s = 0; s < n; ++s) {
-        ++total;
-        if (s == q) {
-            ++right;
+    const auto total = static_cast<int64_t>(g.ends.size());
+    const auto& treeNodes = tree.treeNodes();
+    thread_local std::vector<int32_t> pending, touchedLeaves;
+    pending.assign(1, 0);
+    touchedLeaves.clear();
+    SideCount c;
+    while (!pending.empty()) {
+        const int32_t index = pending.back();
+        pending.pop_back();
+        const SegTree::TreeNode& node = treeNodes[static_cast<size_t>(index)];
+        int64_t least, greatest;
+        sideRange(line, node.box, least, greatest);
+        const int64_t segsHere = node.end - node.begin;
+        if (least > 0) {  // wholly right: every end strictly right
+            c.right += segsHere;
+            c.counted += segsHere;
+        } else if (greatest < 0) {  // wholly left
+            c.left += segsHere;
+            c.counted += segsHere;
+        } else if (node.first < 0) {
+            touchedLeaves.push_back(index);
         } else {
-            const int flags = classifySeg(line, g.ends[s]);
-            if (isCut(flags)) {
-                ++right;
-                ++left;
-            } else if (isCollinear(flags)) {
-                if (collinearGoesRight(line, g.ends[s], g.directions[s], direction))
-                    ++right;
-                else
-                    ++left;
-            } else {
-                if (touchesLeft(flags)) ++left;
-                if (touchesRight(flags)) ++right;
-            }
-        }
-        if ((s & 31) == 31) {
-            bound = std::min(bound, best.load(std::memory_order_relaxed));
-            if (score(std::max(right, left) + 8 * (right + left - total), q) >= bound) return;
+            pending.push_back(node.first + 1);
+            pending.push_back(node.first);
         }
     }
-    if (right == 0 || left == 0) return;
-    const Score mine = score(std::max(right, left) + 8 * (right + left - total), q);
+    for (const int32_t index : touchedLeaves) {
+        if (cannotWin(c, total, q, best)) return;
+        const SegTree::TreeNode& leaf = treeNodes[static_cast<size_t>(index)];
+        for (uint32_t i = leaf.begin; i < leaf.end; ++i)
+            countSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
+    }
+    if (c.right == 0 || c.left == 0) return;
+    const Score mine = score(std::max(c.right, c.left) + 8 * (c.right + c.left - total), q);
     Score current = best.load(std::memory_order_relaxed);
     while (mine < current && !best.compare_exchange_weak(current, mine, std::memory_order_relaxed)) {
     }
 }
 
 // Lists shorter than this are evaluated on the calling thread alone.
-constexpr size_t parallelListSize = 256;
+constexpr size_t parallelListSize = 128;
 
 }  // namespace
 
 int32_t choosePartition(const SegList& list) {
     const ListGeometry g = listGeometry(list);
+    const SegTree tree(g.ends);
     const size_t n = list.size();
     std::atomic<Score> best{score(costLimit, 0)};
     std::atomic<size_t> next{0};
@@ -108,7 +155,7 @@ int32_t choosePartition(const SegList& list) {
         constexpr size_t chunk = 16;
         for (size_t first; (first = next.fetch_add(chunk)) < n;)
             for (size_t q = first; q < std::min(n, first + chunk); ++q)
-                if (!zeroLength(g.ends[q])) evaluateCandidate(g, q, best);
+                if (!zeroLength(g.ends[q])) evaluateCandidate(g, tree, q, best);
     };
     if (n >= parallelListSize && partitionWorkers)
         partitionWorkers->run(work);

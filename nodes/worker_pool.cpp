@@ -1,5 +1,6 @@
 #include "nodes/worker_pool.h"
 
+#include <chrono>
 #include <cstdlib>
 
 WorkerPool::WorkerPool(int threads) {
@@ -10,6 +11,7 @@ WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        generation_.fetch_add(1);
     }
     wake_.notify_all();
     for (auto& w : workers_) w.join();
@@ -23,30 +25,34 @@ void WorkerPool::run(const std::function<void(int)>& task) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         task_ = &task;
-        running_ = static_cast<int>(workers_.size());
-        ++generation_;
+        running_.store(static_cast<int>(workers_.size()));
+        generation_.fetch_add(1);
     }
     wake_.notify_all();
     task(0);
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return running_ == 0; });
+    while (running_.load() != 0) {
+    }
     task_ = nullptr;
 }
 
+// Tasks come in quick succession while a tree is built, so a worker first
+// watches for the next one for a moment before it sleeps.
 void WorkerPool::workerLoop(int number) {
     unsigned seen = 0;
     for (;;) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+        while (generation_.load() == seen && std::chrono::steady_clock::now() < deadline) {
+        }
         const std::function<void(int)>* task;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            wake_.wait(lock, [&] { return generation_.load() != seen; });
             if (stopping_) return;
-            seen = generation_;
+            seen = generation_.load();
             task = task_;
         }
         (*task)(number);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (--running_ == 0) done_.notify_one();
+        running_.fetch_sub(1);
     }
 }
 

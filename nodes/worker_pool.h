@@ -2,6 +2,7 @@
 // other: partition candidates are evaluated on all cores this way.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -26,10 +27,10 @@ private:
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_;
     const std::function<void(int)>* task_ = nullptr;
-    unsigned generation_ = 0;
-    int running_ = 0;
+    std::atomic<unsigned> generation_{0};
+    std::atomic<int> running_{0};  // workers still on the current task
     bool stopping_ = false;
 };
 

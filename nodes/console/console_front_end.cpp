@@ -5,9 +5,16 @@
 #include <fstream>
 #include <string>
 
+ConsoleFrontEnd::ConsoleFrontEnd(std::FILE* input, std::FILE* output)
+    : input_(input), output_(output), outputIsTerminal_(::isatty(::fileno(output)) != 0) {}
+
 void ConsoleFrontEnd::writeOutput(std::string_view text) { std::fwrite(text.data(), 1, text.size(), output_); }
 
-void ConsoleFrontEnd::flushOutput() { std::fflush(output_); }
+// The spinner flushes so that a person sees it turn; a pipe or a file gets
+// the same bytes without a write for every spinner step.
+void ConsoleFrontEnd::flushOutput() {
+    if (outputIsTerminal_) std::fflush(output_);
+}
 
 FrontEnd::MemoryFigures ConsoleFrontEnd::memoryFigures() { return {availableMemory(), std::nullopt}; }
 
@@ -20,7 +27,7 @@ std::string ConsoleFrontEnd::readLine() {
 
 std::optional<std::string> ConsoleFrontEnd::inputName() {
     print("Input WAD file\t\t\t");
-    flushOutput();
+    std::fflush(output_);
     std::string name = readLine();
     if (name.empty()) return std::nullopt;
     return name;
@@ -32,7 +39,7 @@ void ConsoleFrontEnd::alert() {
 
 std::optional<std::string> ConsoleFrontEnd::outputName() {
     print("\bOutput WAD file\t\t\t");
-    flushOutput();
+    std::fflush(output_);
     std::string name = readLine();
     if (name.empty()) return std::nullopt;
     return name;

@@ -8,7 +8,7 @@
 
 class ConsoleFrontEnd : public FrontEnd {
 public:
-    ConsoleFrontEnd(std::FILE* input, std::FILE* output) : input_(input), output_(output) {}
+    ConsoleFrontEnd(std::FILE* input, std::FILE* output);
 
     void writeOutput(std::string_view text) override;
     void flushOutput() override;
@@ -25,6 +25,7 @@ private:
 
     std::FILE* input_;
     std::FILE* output_;
+    bool outputIsTerminal_;
 };
 
 // Free memory as the system reports it (MemAvailable), in bytes; 0 when unknown.
