@@ -1,0 +1,52 @@
+// The text window: what the program prints shows in it (backspaces and tabs
+// as a console does them), its Close can be disabled, and it waits for a key.
+#include <QTest>
+#include <cstdio>
+
+#include "platform/user/textwin.h"
+#include "tests/platform/user/user_fixture.h"
+
+namespace {
+
+using TextWindowTest = UserTest;
+
+TEST_F(TextWindowTest, ShowsStandardOutputAsAConsoleDoes) {
+    HWND window = textWindowOpen();
+    ASSERT_NE(window, nullptr);
+    SetWindowText(window, "Pex 1.1 for Windows");
+    printf("DOOM node builder\n");
+    printf("Current directory\t\t/x\n");
+    printf("Spin /\b-\b\\");
+    // Two tabs after 17 characters go to column 24 and then 32.
+    std::string expected = "DOOM node builder\nCurrent directory" + std::string(15, ' ') + "/x\nSpin \\";
+    EXPECT_EQ(textWindowText(), expected);
+    // Much more than a pipe holds, between two pumps.
+    std::string line(99, 'x');
+    for (int i = 0; i < 2000; ++i) printf("%s\n", line.c_str());
+    EXPECT_EQ(textWindowText().size(), expected.size() + 2000u * 100u);
+    textWindowClose();
+    EXPECT_EQ(textWindowHandle(), nullptr);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(TextWindowTest, PumpingDropsCloseAndAKeyEndsTheWait) {
+    HWND window = textWindowOpen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget));
+    EnableMenuItem(GetSystemMenu(window, FALSE), 6, MF_BYPOSITION | MF_GRAYED);
+    PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(textWindowKeyPressed());
+    EXPECT_TRUE(IsWindow(window));
+
+    EnableMenuItem(GetSystemMenu(window, FALSE), 6, MF_BYPOSITION | MF_ENABLED);
+    printf("Press any key to quit...");
+    QTest::keyClick(window->widget, Qt::Key_Q);
+    EXPECT_TRUE(textWindowKeyPressed());
+    EXPECT_EQ(textWindowReadKey(), 'q');
+    EXPECT_EQ(textWindowText(), "Press any key to quit...");
+
+    window->widget->close();  // Close is enabled again: the window goes, the wait ends
+    EXPECT_EQ(textWindowReadKey(), -1);
+    EXPECT_EQ(textWindowHandle(), nullptr);
+}
+
+}  // namespace
