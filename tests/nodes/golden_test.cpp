@@ -1,0 +1,71 @@
+// The output bytes of every Freedoom level, against the SHA-256 list in
+// golden/freedoom.sha256 (rewritten only by golden/regenerate), and the same
+// bytes whatever the number of threads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "tests/nodes/scripted_front_end.h"
+#include "tests/nodes/sha256.h"
+#include "tests/support/game_data.h"
+#include "tests/support/levels.h"
+
+namespace {
+
+std::map<std::string, std::string> goldenList() {
+    std::map<std::string, std::string> list;
+    std::ifstream file(NODES_GOLDEN_FILE);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string hash, wad, level;
+        if (fields >> hash >> wad >> level) list[wad + " " + level] = hash;
+    }
+    return list;
+}
+
+// Builds with $PEX11_THREADS set to `threads`, then restores it.
+std::vector<uint8_t> buildWithThreads(const std::vector<uint8_t>& wad, const char* threads) {
+    const char* before = std::getenv("PEX11_THREADS");
+    const std::string saved = before ? before : "";
+    setenv("PEX11_THREADS", threads, 1);
+    std::vector<uint8_t> out = buildWad(wad).output;
+    if (before)
+        setenv("PEX11_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("PEX11_THREADS");
+    return out;
+}
+
+TEST(GoldenTest, EveryFreedoomLevelGivesItsRecordedBytes) {
+    const auto golden = goldenList();
+    const auto levels = allFreedoomLevels();
+    ASSERT_EQ(levels.size(), 100u);
+    ASSERT_EQ(golden.size(), levels.size()) << "regenerate " NODES_GOLDEN_FILE;
+    for (const RealLevel& l : levels) {
+        const BuildResult r = buildWad(extractLevelPwad(gameDataPath(l.wad), l.level));
+        EXPECT_EQ(r.exitCode, 0) << l.wad << " " << l.level;
+        const auto want = golden.find(l.wad + " " + l.level);
+        ASSERT_NE(want, golden.end()) << l.wad << " " << l.level;
+        EXPECT_EQ(sha256Hex(r.output), want->second) << l.wad << " " << l.level;
+    }
+}
+
+TEST(GoldenTest, SameBytesOnOneAndFourThreads) {
+    const auto wad = extractLevelPwad(gameDataPath("freedoom2.wad"), "MAP12");
+    const auto one = buildWithThreads(wad, "1");
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(buildWithThreads(wad, "4"), one);
+}
+
+TEST(Sha256Test, KnownDigests) {
+    EXPECT_EQ(sha256Hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    const std::string abc = "abc";
+    EXPECT_EQ(sha256Hex(std::vector<uint8_t>(abc.begin(), abc.end())),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Seg creation, the side test, crossing points and the division of a list.
+#include <gtest/gtest.h>
+
+#include "nodes/geometry.h"
+#include "nodes/partition.h"
+#include "nodes/segs.h"
+#include "tests/nodes/stage_fixture.h"
+
+namespace {
+
+using PartitionTest = StageTest;
+
+TEST(SegAngleTest, BinaryAnglesTruncateAndWrap) {
+    struct Case {
+        int32_t dx, dy;
+        uint16_t angle;
+    } cases[] = {
+        {64, 0, 0},         {0, 64, 16384},  {-64, 0, 32768},    {0, -64, 49152},
+        {1000, -1, 65525},  {20000, -1, 65535},  // a hair south of east: never 65536
+    };
+    for (const Case& c : cases) EXPECT_EQ(segAngle(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
+}
+
+TEST_F(PartitionTest, CreatesRightThenLeftSegPerLinedef) {
+    addLine({0, 0}, {64, 0}, 0);     // one-sided
+    addLine({0, 0}, {0, 64}, 0, 1);  // two-sided
+    addLine({5, 5}, {9, 9}, -1);     // no side: no seg
+    const SegList list = createSegs();
+    ASSERT_EQ(list.size(), 3u);
+    const WorkSeg& a = workSegs[static_cast<size_t>(list[0])];
+    EXPECT_EQ(a.angle, 0);
+    EXPECT_EQ(a.direction, 0);
+    EXPECT_EQ(a.offset, 0);
+    const WorkSeg& b = workSegs[static_cast<size_t>(list[1])];
+    const WorkSeg& c = workSegs[static_cast<size_t>(list[2])];
+    EXPECT_EQ(b.angle, 16384);
+    EXPECT_EQ(b.direction, 0);
+    EXPECT_EQ(c.angle, 49152);
+    EXPECT_EQ(c.direction, 1);
+    EXPECT_EQ(c.startVertex, b.endVertex);
+    EXPECT_EQ(c.endVertex, b.startVertex);
+    EXPECT_EQ(ui.text, "Creating Segs ..........\n");
+}
+
+//   partition (0,0) -> (10,0), east; segs crossing it from below at x = 5
+//
+//          S2 (5,10)
+//           |
+//   P1 -----+------ P2      y = 0
+//           |
+//          S1 (5,-1) ... (5,-10)
+TEST(ClassifySegTest, EndsWithinTwoUnitsOfTheCutCountAsOnTheLine) {
+    const PartitionLine line = partitionLine({0, 0, 10, 0});
+    struct Case {
+        SegEnds seg;
+        int flags;
+    } cases[] = {
+        {{5, -1, 5, 10}, startOn | endLeft},       // start 1 unit from the cut: not cut
+        {{5, -10, 5, 1}, startRight | endOn},      // end 1 unit from the cut
+        {{5, -2, 5, 10}, startRight | endLeft},    // exactly 2 units: cut
+        {{5, -1, 5, 1}, startOn | endOn},          // both ends near: counts as collinear
+        {{1, 3, 9, 4}, startLeft | endLeft},       // wholly left (north of an east-pointing line)
+        {{2, 0, 8, 0}, startOn | endOn},           // on the line
+    };
+    for (const Case& c : cases) {
+        const int flags = classifySeg(line, c.seg);
+        EXPECT_EQ(flags, c.flags) << c.seg.x1 << "," << c.seg.y1 << " " << c.seg.x2 << "," << c.seg.y2;
+    }
+    EXPECT_TRUE(isCut(startRight | endLeft));
+    EXPECT_FALSE(isCut(startOn | endLeft));
+}
+
+TEST(IntersectTest, RoundsHalvesAwayFromZero) {
+    const PartitionLine line = partitionLine({0, 0, 10, 0});
+    const Point up = intersect(line, {2, -1, 3, 1});      // crosses at x = 2.5
+    const Point down = intersect(line, {-3, -1, -2, 1});  // crosses at x = -2.5
+    EXPECT_EQ(up.x, 3);
+    EXPECT_EQ(down.x, -3);
+    EXPECT_EQ(up.y, 0);
+    // A vertical partition and a horizontal seg meet without arithmetic.
+    const Point p = intersect(partitionLine({7, -5, 7, 5}), {0, 3, 10, 3});
+    EXPECT_EQ(p.x, 7);
+    EXPECT_EQ(p.y, 3);
+}
+
+TEST(SideValueTest, ExactBeyondSixteenBitDifferences) {
+    // Differences of 65,535 overflow a 32-bit product difference.
+    const PartitionLine line = partitionLine({-32768, -32768, 32767, 32767});
+    EXPECT_GT(sideValue(line, 32767, -32768), 0);
+    EXPECT_LT(sideValue(line, -32768, 32767), 0);
+    EXPECT_EQ(sideValue(line, 0, 0) + sideValue(line, -1, -1), -sideValue(line, 0, -1) - sideValue(line, -1, 0));
+}
+
+//   L1 (5,-5) -> (5,5), drawn first so that it is the partition
+//   L0 (0,0) -> (10,0), cut at (5,0)
+//
+//            (5,5)
+//              |
+//   (0,0) -----+----- (10,0)
+//              |
+//            (5,-5)
+TEST_F(PartitionTest, CutSegKeepsItsStartAndAddsAVertex) {
+    const int32_t vertical = addLine({5, -5}, {5, 5}, 0);
+    const int32_t horizontal = addLine({0, 0}, {10, 0}, 0);
+    const Division d = divideSegs(createSegs());
+    ASSERT_EQ(vertexes.size(), 5u);
+    EXPECT_EQ(vertexes[4], (Vertex{5, 0}));
+    ASSERT_EQ(d.left.size(), 1u);
+    ASSERT_EQ(d.right.size(), 2u);
+    const WorkSeg& start = workSegs[static_cast<size_t>(d.left[0])];
+    const WorkSeg& piece = workSegs[static_cast<size_t>(d.right[1])];
+    EXPECT_EQ(workSegs[static_cast<size_t>(d.right[0])].linedef, vertical);
+    EXPECT_EQ(start.linedef, horizontal);
+    EXPECT_EQ(vertexOf(start.startVertex), (Vertex{0, 0}));
+    EXPECT_EQ(start.endVertex, 4);
+    EXPECT_EQ(piece.startVertex, 4);
+    EXPECT_EQ(vertexOf(piece.endVertex), (Vertex{10, 0}));
+    EXPECT_EQ(piece.linedef, horizontal);
+    EXPECT_EQ(piece.angle, start.angle);
+    EXPECT_EQ(piece.direction, 0);
+    EXPECT_EQ(piece.offset, 5);
+}
+
+TEST_F(PartitionTest, SplitOffsetOfABackSegCountsFromTheLinedefsEnd) {
+    // Linedef (0,0) -> (100,0); its back seg runs (100,0) -> (0,0). The piece
+    // made by a cut at (40,0) runs (40,0) -> (0,0), 60 units into that side.
+    addLine({0, 0}, {100, 0}, 0, 0);
+    vertexes.push_back({40, 0});
+    EXPECT_EQ(splitOffset({2, 0, 32768, 0, 1, 0}), 60);
+    EXPECT_EQ(ui.text, "");
+    // A cut on the side's first vertex only warns.
+    EXPECT_EQ(splitOffset({0, 2, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(ui.text, "Trouble in SplitDist 0.000000,0.000000\n");
+}
+
+//   Two collinear one-sided linedefs on y = 0, drawn opposite ways:
+//
+//   A (0,0) -> (64,0)            B (192,0) <- (128,0)   (B starts at (192,0))
+//
+//   Both segs have direction 0, but B runs against A: it goes to A's left.
+TEST_F(PartitionTest, CollinearSegRunningTheOtherWayGoesLeft) {
+    const int32_t a = addLine({0, 0}, {64, 0}, 0);
+    const int32_t b = addLine({192, 0}, {128, 0}, 1);
+    const Division d = divideSegs(createSegs());
+    ASSERT_EQ(d.right.size(), 1u);
+    ASSERT_EQ(d.left.size(), 1u);
+    EXPECT_EQ(workSegs[static_cast<size_t>(d.right[0])].linedef, a);
+    EXPECT_EQ(workSegs[static_cast<size_t>(d.left[0])].linedef, b);
+}
+
+//   The same line with B drawn the same way as A, and the back side of A:
+//   B's seg goes right, A's back seg (running west) goes left.
+TEST_F(PartitionTest, CollinearSegRunningTheSameWayGoesRight) {
+    addLine({0, 0}, {64, 0}, 0, 1);
+    const int32_t b = addLine({128, 0}, {192, 0}, 2);
+    const SegList all = createSegs();
+    const Division d = divideSegs(all);
+    ASSERT_EQ(d.right.size(), 2u);
+    ASSERT_EQ(d.left.size(), 1u);
+    EXPECT_EQ(d.right[0], all[0]);
+    EXPECT_EQ(workSegs[static_cast<size_t>(d.right[1])].linedef, b);
+    EXPECT_EQ(d.left[0], all[1]);
+}
+
+//   Three parallel walls facing south. W0 has nothing on its left and cannot
+//   win; W1 and W2 both cost 2 (no cut, larger side 2): the earlier, W1, wins.
+//
+//   (0,20) ------> (64,20)     W0
+//   (0,10) ------> (64,10)     W1
+//   (0,0)  ------> (64,0)      W2
+TEST_F(PartitionTest, LowestCostThenEarliestCandidate) {
+    addLine({0, 20}, {64, 20}, 0);
+    const int32_t middle = addLine({0, 10}, {64, 10}, 0);
+    addLine({0, 0}, {64, 0}, 0);
+    const SegList all = createSegs();
+    EXPECT_EQ(workSegs[static_cast<size_t>(choosePartition(all))].linedef, middle);
+    EXPECT_EQ(ui.text, "Creating Segs ..........\n\b/");  // one spin per candidate, the first prints
+    EXPECT_EQ(spinCounter, 3);
+}
+
+TEST_F(PartitionTest, BoundingBoxOfBothEnds) {
+    addLine({-5, 7}, {12, -3}, 0);
+    addLine({4, 30}, {0, 0}, 0);
+    const BoundingBox box = boundingBox(createSegs());
+    EXPECT_EQ(box.left, -5);
+    EXPECT_EQ(box.right, 12);
+    EXPECT_EQ(box.bottom, -3);
+    EXPECT_EQ(box.top, 30);
+    const BoundingBox empty = boundingBox({});
+    EXPECT_EQ(empty.left, 32767);
+    EXPECT_EQ(empty.top, -32767);
+}
+
+TEST_F(PartitionTest, EmptyListHasNoPartition) {
+    EXPECT_THROW(divideSegs({}), RunEnded);
+    EXPECT_EQ(ui.text, "\nProgram Error: *** Couldn't pick nodeline! ***\n");
+    EXPECT_EQ(ui.finishedWith, exitFatal);
+}
+
+}  // namespace
