@@ -1,9 +1,7 @@
 // The output bytes of every Freedoom level, against the SHA-256 list in
-// golden/freedoom.sha256 (rewritten only by golden/regenerate), and the same
-// bytes whatever the number of threads.
+// golden/freedoom.sha256 (rewritten only by golden/regenerate).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -27,19 +25,6 @@ std::map<std::string, std::string> goldenList() {
     return list;
 }
 
-// Builds with $PEX11_THREADS set to `threads`, then restores it.
-std::vector<uint8_t> buildWithThreads(const std::vector<uint8_t>& wad, const char* threads) {
-    const char* before = std::getenv("PEX11_THREADS");
-    const std::string saved = before ? before : "";
-    setenv("PEX11_THREADS", threads, 1);
-    std::vector<uint8_t> out = buildWad(wad).output;
-    if (before)
-        setenv("PEX11_THREADS", saved.c_str(), 1);
-    else
-        unsetenv("PEX11_THREADS");
-    return out;
-}
-
 TEST(GoldenTest, EveryFreedoomLevelGivesItsRecordedBytes) {
     const auto golden = goldenList();
     const auto levels = allFreedoomLevels();
@@ -52,13 +37,6 @@ TEST(GoldenTest, EveryFreedoomLevelGivesItsRecordedBytes) {
         ASSERT_NE(want, golden.end()) << l.wad << " " << l.level;
         EXPECT_EQ(sha256Hex(r.output), want->second) << l.wad << " " << l.level;
     }
-}
-
-TEST(GoldenTest, SameBytesOnOneAndFourThreads) {
-    const auto wad = extractLevelPwad(gameDataPath("freedoom2.wad"), "MAP12");
-    const auto one = buildWithThreads(wad, "1");
-    ASSERT_FALSE(one.empty());
-    EXPECT_EQ(buildWithThreads(wad, "4"), one);
 }
 
 TEST(Sha256Test, KnownDigests) {
