@@ -23,6 +23,10 @@ void filterMessages(QtMsgType type, const QMessageLogContext&, const QString& me
 
 }  // namespace
 
+// The leak checker of the sanitizer build reads its suppressions from this
+// hook: fontconfig keeps a cache that it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::string runtime = "/tmp/kiv-user-runtime-XXXXXX";

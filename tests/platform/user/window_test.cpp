@@ -111,7 +111,8 @@ TEST_F(WindowTest, MoveWindowPlacesAndSizesAndReportsIt) {
 }
 
 TEST_F(WindowTest, InvalidatingGivesEraseThenPaintOnceTheQueueIsEmpty) {
-    registerLoggedClass(0, CreateSolidBrush(RGB(0, 0, 160)));
+    HBRUSH background = CreateSolidBrush(RGB(0, 0, 160));
+    registerLoggedClass(0, background);
     HWND window = createLoggedWindow();
     ShowWindow(window, SW_SHOWNORMAL);
     pumpAll();
@@ -134,6 +135,8 @@ TEST_F(WindowTest, InvalidatingGivesEraseThenPaintOnceTheQueueIsEmpty) {
     ReleaseDC(window, dc);
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "painted once";
+    DestroyWindow(window);
+    DeleteObject(background);
 }
 
 TEST_F(WindowTest, AWindowOfAnOwnDcClassKeepsOneContext) {
