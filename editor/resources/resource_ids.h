@@ -1,0 +1,27 @@
+// Numbers shared by the resources and the code that answers them: menu
+// commands and the controls of the dialogs the shell runs.
+#pragma once
+
+// --- MAIN_MENU commands --------------------------------------------------------
+
+constexpr int cmNew = 100;
+constexpr int cmOpen = 101;
+constexpr int cmSave = 102;
+constexpr int cmSaveAs = 103;
+constexpr int cmExit = 104;
+constexpr int cmThingMode = 200;  // the four mode commands are consecutive
+constexpr int cmVertexMode = 201;
+constexpr int cmLinedefMode = 202;
+constexpr int cmSectorMode = 203;
+constexpr int cmWadStatistics = 204;
+constexpr int cmAboutBox = 205;
+
+// --- CHOOSE_BOX ------------------------------------------------------------------
+
+constexpr int idLevelList = 10;
+
+// --- WAD_STATS -------------------------------------------------------------------
+
+constexpr int idStatsFileName = 100;
+constexpr int idStatsLevelNumber = 101;
+constexpr int idStatsThings = 102;  // then vertexes, linedefs, sidedefs, sectors: 103 to 106

@@ -1,0 +1,8 @@
+#include "editor/resources/resources.h"
+
+void registerEditorResources() {
+    registerMainMenu();
+    registerShellDialogs();
+    registerToolWindows();
+    registerPictures();
+}

@@ -1,0 +1,7 @@
+#include "editor/shell/error_box.h"
+
+#include "platform/user/user.h"
+
+void showError(HWND owner, const std::string& text) {
+    MessageBox(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,132 @@
+#include "editor/shell/file_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "editor/level/level.h"
+#include "editor/level/load_level.h"
+#include "editor/level/write_pwad.h"
+#include "editor/shell/editor_messages.h"
+#include "editor/shell/error_box.h"
+#include "editor/shell/shell_state.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/commdlg.h"
+
+namespace {
+
+const char* const gameWadRefusal =
+    "Arrghhh! Don't save to your DOOM wad file you dick! You won't be able to play Doom if you do this.";
+
+// Both dialogs offer WAD files first, then every file.
+constexpr char wadFilters[] = "Data files (*.wad)\0*.wad\0All files (*.*)\0*.*\0";
+
+// Room for a long path: the dialogs cut nothing a file system allows.
+constexpr DWORD pathRoom = 4096;
+
+// The three property editors that follow the current objects reload them.
+void refreshEditors() {
+    SendMessage(thingEditorWindow, UM_REFRESH, 0, 0);
+    SendMessage(sectorEditorWindow, UM_REFRESH, 0, 0);
+    SendMessage(linedefEditorWindow, UM_REFRESH, 0, 0);
+}
+
+void setTitle(HWND window, const std::string& name) { SetWindowText(window, ("Kiv Edit - " + name).c_str()); }
+
+void showIfAny(HWND window, const std::optional<std::string>& message) {
+    if (message) showError(window, *message);
+}
+
+struct OpenChoice {
+    std::string path;
+    std::string name;  // without its directory
+};
+
+std::optional<OpenChoice> askFileToOpen(HWND window) {
+    std::vector<char> file(pathRoom, '\0');
+    std::vector<char> title(pathRoom, '\0');
+    OPENFILENAME dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.lpstrFilter = wadFilters;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = pathRoom;
+    dialog.lpstrFileTitle = title.data();
+    dialog.nMaxFileTitle = pathRoom;
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (!GetOpenFileName(&dialog)) return std::nullopt;
+    return OpenChoice{file.data(), title.data()};
+}
+
+std::optional<std::string> askFileToSave(HWND window) {
+    std::vector<char> file(pathRoom, '\0');
+    currentFileName.copy(file.data(), pathRoom - 1);
+    OPENFILENAME dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.lpstrFilter = wadFilters;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = pathRoom;
+    dialog.lpstrDefExt = "WAD";
+    dialog.Flags = OFN_PATHMUSTEXIST;
+    if (!GetSaveFileName(&dialog)) return std::nullopt;
+    return std::string(file.data());
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+void writeLevel(HWND window, const std::string& path) { showIfAny(window, writePwad(resolveDosPath(path))); }
+
+}  // namespace
+
+bool isGameWad(const std::string& path) {
+    if (sameIgnoringCase(path, gameWadPath)) return true;
+    std::error_code failed;
+    return std::filesystem::equivalent(resolveDosPath(path), resolveDosPath(gameWadPath), failed);
+}
+
+void newCommand(HWND window) {
+    const std::optional<std::string> message = newLevel();
+    setTitle(window, "Untitiled");
+    InvalidateRect(window, nullptr, TRUE);
+    showIfAny(window, message);
+    refreshEditors();
+}
+
+void openCommand(HWND window) {
+    const std::optional<OpenChoice> choice = askFileToOpen(window);
+    if (!choice) return;
+    const LoadResult result = loadLevel(resolveDosPath(choice->path), chooseLevel);
+    if (result.loaded) refreshEditors();
+    showIfAny(window, result.message);
+    // The title names the file even when no level came of it.
+    setTitle(window, choice->name);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void saveCommand(HWND window) {
+    if (currentFileName.empty()) {
+        saveAsCommand(window);
+        return;
+    }
+    writeLevel(window, currentFileName);
+}
+
+void saveAsCommand(HWND window) {
+    const std::optional<std::string> path = askFileToSave(window);
+    if (!path) return;
+    if (isGameWad(*path)) {
+        showError(window, gameWadRefusal);
+        currentFileName.clear();
+        return;
+    }
+    currentFileName = *path;
+    writeLevel(window, currentFileName);
+    setTitle(window, currentFileName);
+}

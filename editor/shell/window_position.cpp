@@ -1,0 +1,44 @@
+#include "editor/shell/window_position.h"
+
+#include <cstdint>
+#include <string>
+
+#include "editor/shell/shell_state.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+int readPosition(const char* key) {
+    return static_cast<int16_t>(
+        GetPrivateProfileInt(configSection, key, defaultToolWindowPosition, configPath.c_str()));
+}
+
+void writePosition(const char* key, LONG value) {
+    WritePrivateProfileString(configSection, key, std::to_string(value).c_str(), configPath.c_str());
+}
+
+}  // namespace
+
+void restoreWindowPosition(HWND window, const PositionKeys& keys) {
+    SetWindowPos(window, nullptr, readPosition(keys.x), readPosition(keys.y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+}
+
+void saveWindowPosition(HWND window, const PositionKeys& keys) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    writePosition(keys.x, rect.left);
+    writePosition(keys.y, rect.top);
+}
+
+BOOL placeToolWindow(HWND window, UINT message, const PositionKeys& keys) {
+    if (message == WM_INITDIALOG) {
+        restoreWindowPosition(window, keys);
+        return TRUE;
+    }
+    if (message == WM_DESTROY) {
+        saveWindowPosition(window, keys);
+        return TRUE;
+    }
+    return FALSE;
+}
