@@ -11,7 +11,7 @@ namespace {
 constexpr DWORD modalBox = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 DialogTemplate aboutBox() {
-    return {"About...", modalBox, "BorDlg", "Helv", 8, 17, 27, 180, 134, {
+    return dialog({"About...", modalBox, "BorDlg", "Helv", 8, 17, 27, 180, 134, {
         label(noId, "Kiv Doom II Level Editor v1.1", SS_CENTER, 16, 12, 148, 8),
         label(noId, "A map editor for DOOM II levels", SS_CENTER, 16, 22, 148, 8),
         control("STATIC", noId, "MAIN_ICON", SS_ICON, 81, 44, 18, 20),
@@ -19,11 +19,11 @@ DialogTemplate aboutBox() {
         control("BorShade", 101, "", BSS_GROUP, 12, 8, 156, 79),
         control("BorShade", 102, "", BSS_HDIP, 0, 94, 180, 2),
         pictureButton(IDOK, "Ok", 71, 102, 37, 24),
-    }};
+    }});
 }
 
 DialogTemplate wadStatistics() {
-    return {"WAD File Statistics", modalBox, "BorDlg", "Helv", 8, 17, 27, 180, 146, {
+    return dialog({"WAD File Statistics", modalBox, "BorDlg", "Helv", 8, 17, 27, 180, 146, {
         borLabel(idStatsFileName, "Text", SS_CENTER, 16, 10, 148, 8),
         dip(noId, 12, 20, 156, 2),
         borLabel(noId, "Map Level:", SS_LEFT, 16, 26, 40, 8),
@@ -41,15 +41,15 @@ DialogTemplate wadStatistics() {
         panel(noId, 12, 8, 156, 92),
         dip(noId, 0, 108, 180, 2),
         pictureButton(IDOK, "Ok", 71, 116, 37, 24),
-    }};
+    }});
 }
 
 // The list reports double clicks and keeps the directory's order.
 DialogTemplate chooseBox() {
-    return {"Select Level to Edit", modalBox, "", "Helv", 8, 40, 30, 112, 126, {
+    return dialog({"Select Level to Edit", modalBox, "", "Helv", 8, 40, 30, 112, 126, {
         control("LISTBOX", idLevelList, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 8, 96, 88),
         button(IDOK, "OK", BS_DEFPUSHBUTTON, 36, 102, 40, 16),
-    }};
+    }});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // are in dialog units.
 #pragma once
 
+#include <algorithm>
+
 #include "platform/user/bwcc.h"
 #include "platform/user/resources.h"
 #include "platform/user/user.h"
@@ -52,6 +54,15 @@ inline DialogItemTemplate panel(int id, int x, int y, int cx, int cy) {
 }
 inline DialogItemTemplate dip(int id, int x, int y, int cx, int cy) {
     return control("BorShade", id, "", BSS_HDIP, x, y, cx, cy);
+}
+
+// A dialog whose panels and dip lines lie below its other controls: the
+// window system stacks a template's controls in their order, the first on
+// top, and a panel drawn over the controls it frames would hide them.
+inline DialogTemplate dialog(DialogTemplate dialog) {
+    std::stable_partition(dialog.items.begin(), dialog.items.end(),
+                          [](const DialogItemTemplate& item) { return item.className != "BorShade"; });
+    return dialog;
 }
 
 }  // namespace templates

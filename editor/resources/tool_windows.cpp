@@ -11,7 +11,7 @@ namespace {
 constexpr DWORD toolWindow = WS_POPUP | WS_CAPTION;
 
 DialogTemplate buttonBar() {
-    return {"Zoom/Pan", toolWindow | WS_VISIBLE, "BorDlg", "", 0, 0, 0, 44, 106, {
+    return dialog({"Zoom/Pan", toolWindow | WS_VISIBLE, "BorDlg", "", 0, 0, 0, 44, 106, {
         pictureButton(202, "", 15, 0, 12, 12),   // pan up
         pictureButton(203, "", 15, 12, 12, 12),  // pan down
         pictureButton(204, "", 1, 6, 12, 12),    // pan left
@@ -28,13 +28,13 @@ DialogTemplate buttonBar() {
         dip(noId, 0, 60, 44, 2),
         panel(noId, 2, 62, 40, 42),
         dip(noId, 2, 75, 40, 2),
-    }};
+    }});
 }
 
 // The compass: a 3 x 3 square of arrow buttons around the angle display,
 // with 0 on the left, 90 at the top and 180 on the right.
 DialogTemplate thingEditor() {
-    return {"Thing Editor", toolWindow | WS_VISIBLE, "BorDlg", "Arial", 9, 212, 15, 92, 248, {
+    return dialog({"Thing Editor", toolWindow | WS_VISIBLE, "BorDlg", "Arial", 9, 212, 15, 92, 248, {
         sortedList(10, 4, 4, 84, 104),
         checkBox("BUTTON", 11, "Levels 1 && 2", 8, 24, 64, 12),
         checkBox("BUTTON", 12, "Level 3", 8, 36, 44, 12),
@@ -63,13 +63,13 @@ DialogTemplate thingEditor() {
         label(noId, "315", SS_LEFT, 8, 234, 16, 8),
         label(noId, "270", SS_LEFT, 38, 234, 16, 8),
         label(noId, "225", SS_LEFT, 70, 234, 16, 8),
-    }};
+    }});
 }
 
 // Each flat preview is drawn inside its frame (400 floor, 401 ceiling), to
 // the left of the frame's label and list.
 DialogTemplate sectorEditor() {
-    return {"Sector Editor", toolWindow, "BorDlg", "Arial", 9, 179, 15, 104, 156, {
+    return dialog({"Sector Editor", toolWindow, "BorDlg", "Arial", 9, 179, 15, 104, 156, {
         panel(noId, 4, 4, 96, 32),
         label(noId, "Brightness", SS_LEFT, 8, 10, 48, 8),
         edit(12, 68, 6, 24, 12),
@@ -88,12 +88,12 @@ DialogTemplate sectorEditor() {
         panel(noId, 4, 120, 96, 32),
         label(noId, "Special Actions", SS_CENTER, 8, 124, 84, 8),
         sortedList(16, 8, 134, 88, 104),
-    }};
+    }});
 }
 
 // Check box n stands for flag bit 1 << (n - 11).
 DialogTemplate linedefEditor() {
-    return {"Linedef Editor", toolWindow, "BorDlg", "System", 10, 7, 120, 192, 104, {
+    return dialog({"Linedef Editor", toolWindow, "BorDlg", "System", 10, 7, 120, 192, 104, {
         panel(noId, 4, 4, 184, 28),
         label(noId, "Line Type:", SS_LEFT, 10, 6, 36, 8),
         label(22, "", SS_LEFT, 48, 6, 16, 8),
@@ -114,7 +114,7 @@ DialogTemplate linedefEditor() {
         edit(20, 160, 50, 24, 12),
         button(21, "Sides", BS_PUSHBUTTON, 128, 84, 24, 14),
         button(IDOK, "Ok", BS_DEFPUSHBUTTON, 156, 84, 24, 14),
-    }};
+    }});
 }
 
 // One half of the Sidedef Editor: offsets, the three texture names with
@@ -149,13 +149,13 @@ void addHalf(std::vector<DialogItemTemplate>& items, const SideHalf& half) {
 }
 
 DialogTemplate sidedefEditor() {
-    DialogTemplate dialog{"Sidedef Editor", toolWindow, "BorDlg", "Arial", 9, 100, 104, 240, 92, {}};
-    dialog.items.push_back(panel(noId, 4, 4, 232, 84));
-    addHalf(dialog.items, {8, 11, 84, 98, {34, 35, 35}});
-    addHalf(dialog.items, {156, 23, 138, 124, {181, 182, 182}});
-    dialog.items.push_back(sortedList(10, 84, 8, 68, 80));
-    dialog.items.push_back(button(IDOK, "Ok", BS_DEFPUSHBUTTON, 104, 70, 24, 14));
-    return dialog;
+    DialogTemplate editor{"Sidedef Editor", toolWindow, "BorDlg", "Arial", 9, 100, 104, 240, 92, {}};
+    editor.items.push_back(panel(noId, 4, 4, 232, 84));
+    addHalf(editor.items, {8, 11, 84, 98, {34, 35, 35}});
+    addHalf(editor.items, {156, 23, 138, 124, {181, 182, 182}});
+    editor.items.push_back(sortedList(10, 84, 8, 68, 80));
+    editor.items.push_back(button(IDOK, "Ok", BS_DEFPUSHBUTTON, 104, 70, 24, 14));
+    return dialog(std::move(editor));
 }
 
 }  // namespace

@@ -8,9 +8,8 @@
 
 namespace {
 
-int readPosition(const char* key) {
-    return static_cast<int16_t>(
-        GetPrivateProfileInt(configSection, key, defaultToolWindowPosition, configPath.c_str()));
+int readPosition(const char* key, int defaultValue) {
+    return static_cast<int16_t>(GetPrivateProfileInt(configSection, key, defaultValue, configPath.c_str()));
 }
 
 void writePosition(const char* key, LONG value) {
@@ -20,7 +19,7 @@ void writePosition(const char* key, LONG value) {
 }  // namespace
 
 void restoreWindowPosition(HWND window, const PositionKeys& keys) {
-    SetWindowPos(window, nullptr, readPosition(keys.x), readPosition(keys.y), 0, 0,
+    SetWindowPos(window, nullptr, readPosition(keys.x, keys.defaultX), readPosition(keys.y, keys.defaultY), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
 }
 

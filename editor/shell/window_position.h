@@ -8,16 +8,20 @@
 struct PositionKeys {
     const char* x;
     const char* y;
+    // Where the window opens while the file has no position for it: around
+    // the main window's first place (0, 0, 640 x 480), so that no two windows
+    // shown together cover each other or the map. The Zoom/Pan window and the
+    // Thing or Sector Editor stand to the right, the Linedef and Sidedef
+    // Editors below.
+    int defaultX;
+    int defaultY;
 };
 
-constexpr PositionKeys buttonBarPositionKeys{"ButtonBarX", "ButtonBarY"};
-constexpr PositionKeys thingEditorPositionKeys{"ThingX", "ThingY"};
-constexpr PositionKeys sectorEditorPositionKeys{"SectorX", "SectorY"};
-constexpr PositionKeys linedefEditorPositionKeys{"LineDefX", "LineDefY"};
-constexpr PositionKeys sidedefEditorPositionKeys{"SideDefX", "SideDefY"};
-
-// A window without a stored position opens at (32, 32).
-constexpr int defaultToolWindowPosition = 32;
+constexpr PositionKeys buttonBarPositionKeys{"ButtonBarX", "ButtonBarY", 648, 0};
+constexpr PositionKeys thingEditorPositionKeys{"ThingX", "ThingY", 744, 0};
+constexpr PositionKeys sectorEditorPositionKeys{"SectorX", "SectorY", 744, 0};
+constexpr PositionKeys linedefEditorPositionKeys{"LineDefX", "LineDefY", 0, 508};
+constexpr PositionKeys sidedefEditorPositionKeys{"SideDefX", "SideDefY", 392, 508};
 
 // Moves the window's top-left corner to the stored position, keeping its
 // size, without repainting.

@@ -45,24 +45,37 @@ TEST_F(StartupTest, DefaultsWithoutConfigurationFile) {
 
 TEST_F(StartupTest, ToolWindowsVisibleAsTheirTemplatesSay) {
     start();
+    // Without stored positions the windows stand around the main window.
     struct Case {
         const char* name;
         HWND window;
         bool visible;
+        int x, y;
     };
-    for (const Case& c : {Case{"Zoom/Pan", buttonBarWindow, true}, Case{"Thing Editor", thingEditorWindow, true},
-                          Case{"Sector Editor", sectorEditorWindow, false},
-                          Case{"Linedef Editor", linedefEditorWindow, false},
-                          Case{"Sidedef Editor", sidedefEditorWindow, false}}) {
+    for (const Case& c : {Case{"Zoom/Pan", buttonBarWindow, true, 648, 0},
+                          Case{"Thing Editor", thingEditorWindow, true, 744, 0},
+                          Case{"Sector Editor", sectorEditorWindow, false, 744, 0},
+                          Case{"Linedef Editor", linedefEditorWindow, false, 0, 508},
+                          Case{"Sidedef Editor", sidedefEditorWindow, false, 392, 508}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(IsWindow(c.window));
         EXPECT_EQ(windowText(c.window), c.name);
         EXPECT_EQ(GetParent(c.window), mainWindow) << "owned by the main window";
         EXPECT_EQ(bool(IsWindowVisible(c.window)), c.visible);
         const RECT rect = windowRect(c.window);
-        EXPECT_EQ(rect.left, 32);
-        EXPECT_EQ(rect.top, 32);
+        EXPECT_EQ(rect.left, c.x);
+        EXPECT_EQ(rect.top, c.y);
     }
+    // No two windows shown together overlap, nor do they cover the map.
+    const RECT main = windowRect(mainWindow);
+    const RECT bar = windowRect(buttonBarWindow);
+    const RECT things = windowRect(thingEditorWindow);
+    const RECT lines = windowRect(linedefEditorWindow);
+    const RECT sides = windowRect(sidedefEditorWindow);
+    EXPECT_GE(bar.left, main.right);
+    EXPECT_GE(things.left, bar.right);
+    EXPECT_GE(lines.top, main.bottom);
+    EXPECT_GE(sides.left, lines.right);
 }
 
 TEST_F(StartupTest, GamePaletteFromPlaypal) {
@@ -140,8 +153,8 @@ TEST_F(StartupTest, ExitAndCloseEndWithCodeZeroAndWriteTheKeys) {
         EXPECT_EQ(iniKey("MainY"), 0);
         EXPECT_EQ(iniKey("MainRight"), 640);
         EXPECT_EQ(iniKey("MainBottom"), 480);
-        EXPECT_EQ(iniKey("ThingX"), 32) << "each tool window writes its position";
-        EXPECT_EQ(iniKey("SideDefY"), 32);
+        EXPECT_EQ(iniKey("ThingX"), 744) << "each tool window writes its position";
+        EXPECT_EQ(iniKey("SideDefY"), 508);
         EXPECT_EQ(iniKey("DoomDirectory"), -1) << "never written";
         TearDown();
         SetUp();
