@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-SegEnds segEnds(const WorkSeg& seg) {
-    const Vertex& s = vertexes[static_cast<size_t>(seg.startVertex)];
-    const Vertex& e = vertexes[static_cast<size_t>(seg.endVertex)];
-    return {s.x, s.y, e.x, e.y};
-}
-
 PartitionLine partitionLine(const SegEnds& ends) {
     PartitionLine line{};
     line.x1 = ends.x1;

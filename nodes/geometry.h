@@ -9,11 +9,11 @@
 
 #include "nodes/tables.h"
 
-// A seg's end points, copied out of the vertex table.
+// A seg's end points.
 struct SegEnds {
     int32_t x1, y1, x2, y2;
 };
-SegEnds segEnds(const WorkSeg& seg);
+inline SegEnds segEnds(const WorkSeg& seg) { return {seg.x1, seg.y1, seg.x2, seg.y2}; }
 
 struct Point {
     int16_t x, y;

@@ -10,19 +10,18 @@
 #include "nodes/services.h"
 
 std::unique_ptr<WorkerPool> partitionWorkers;
+std::atomic<int32_t> cutCount{0};
 
 BoundingBox boundingBox(const SegList& list) {
-    BoundingBox box{-32767, 32767, 32767, -32767};
-    for (const int32_t s : list) {
-        for (const int32_t v : {workSegs[static_cast<size_t>(s)].startVertex, workSegs[static_cast<size_t>(s)].endVertex}) {
-            const Vertex& p = vertexes[static_cast<size_t>(v)];
-            box.left = std::min(box.left, p.x);
-            box.right = std::max(box.right, p.x);
-            box.bottom = std::min(box.bottom, p.y);
-            box.top = std::max(box.top, p.y);
-        }
+    int32_t top = -32767, bottom = 32767, left = 32767, right = -32767;
+    for (const WorkSeg& s : list) {
+        left = std::min({left, s.x1, s.x2});
+        right = std::max({right, s.x1, s.x2});
+        bottom = std::min({bottom, s.y1, s.y2});
+        top = std::max({top, s.y1, s.y2});
     }
-    return box;
+    return {static_cast<int16_t>(top), static_cast<int16_t>(bottom), static_cast<int16_t>(left),
+            static_cast<int16_t>(right)};
 }
 
 namespace {
@@ -37,9 +36,9 @@ ListGeometry listGeometry(const SegList& list) {
     ListGeometry g;
     g.ends.reserve(list.size());
     g.directions.reserve(list.size());
-    for (const int32_t s : list) {
-        g.ends.push_back(segEnds(workSegs[static_cast<size_t>(s)]));
-        g.directions.push_back(workSegs[static_cast<size_t>(s)].direction);
+    for (const WorkSeg& s : list) {
+        g.ends.push_back(segEnds(s));
+        g.directions.push_back(s.direction);
     }
     return g;
 }
@@ -145,7 +144,7 @@ constexpr size_t parallelListSize = 128;
 
 }  // namespace
 
-int32_t choosePartition(const SegList& list) {
+size_t choosePartition(const SegList& list, WorkerPool* workers) {
     const ListGeometry g = listGeometry(list);
     const SegTree tree(g.ends);
     const size_t n = list.size();
@@ -157,74 +156,71 @@ int32_t choosePartition(const SegList& list) {
             for (size_t q = first; q < std::min(n, first + chunk); ++q)
                 if (!zeroLength(g.ends[q])) evaluateCandidate(g, tree, q, best);
     };
-    if (n >= parallelListSize && partitionWorkers)
-        partitionWorkers->run(work);
+    if (workers && n >= parallelListSize)
+        workers->run(work);
     else
         work(0);
-    spinTimes(static_cast<int64_t>(n));  // once per candidate examined
     const Score result = best.load();
-    if ((result >> 32) < static_cast<uint64_t>(costLimit)) return list[result & 0xFFFFFFFFu];
+    if ((result >> 32) < static_cast<uint64_t>(costLimit)) return result & 0xFFFFFFFFu;
     for (size_t q = 0; q < n; ++q)
-        if (!zeroLength(g.ends[q])) return list[q];
-    return list.front();
+        if (!zeroLength(g.ends[q])) return q;
+    return 0;
 }
 
-int32_t splitOffset(const WorkSeg& seg) {
+int32_t splitOffset(const WorkSeg& seg, bool& trouble) {
     const Linedef& l = linedefs[static_cast<size_t>(seg.linedef)];
     const Vertex& r = vertexes[static_cast<size_t>(seg.direction == 0 ? l.startVertex : l.endVertex)];
-    const Vertex& v = vertexes[static_cast<size_t>(seg.startVertex)];
-    const double dx = r.x - v.x, dy = r.y - v.y;
-    if (dx == 0 && dy == 0) print("Trouble in SplitDist %f,%f\n", dx, dy);
+    const double dx = r.x - seg.x1, dy = r.y - seg.y1;
+    trouble = dx == 0 && dy == 0;
     return static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
 }
 
-static int32_t appendVertex(Point p) {
-    if (vertexes.size() >= maxVertexes)
-        fatalError("Too many vertices (more than %lu)", static_cast<unsigned long>(maxVertexes));
-    vertexes.push_back({p.x, p.y});
-    return static_cast<int32_t>(vertexes.size() - 1);
-}
-
-// Cuts seg s at p: s keeps the piece from its start, the new seg (returned)
+// Cuts seg s at p: s keeps the piece from its start; the new seg, returned,
 // runs from p to s's old end.
-static int32_t cutSeg(int32_t s, Point p) {
-    const int32_t v = appendVertex(p);
-    WorkSeg piece = workSegs[static_cast<size_t>(s)];
-    piece.startVertex = v;
-    piece.offset = splitOffset(piece);
-    workSegs[static_cast<size_t>(s)].endVertex = v;
-    workSegs.push_back(piece);
-    return static_cast<int32_t>(workSegs.size() - 1);
+static WorkSeg cutSeg(WorkSeg& s, Point p, size_t step, std::vector<Cut>& cuts) {
+    const int32_t number = cutCount.fetch_add(1);
+    WorkSeg piece = s;
+    piece.startVertex = cutVertexReference(number);
+    piece.x1 = p.x;
+    piece.y1 = p.y;
+    bool trouble = false;
+    piece.offset = splitOffset(piece, trouble);
+    s.endVertex = piece.startVertex;
+    s.x2 = p.x;
+    s.y2 = p.y;
+    cuts.push_back({step, number, {p.x, p.y}, trouble});
+    return piece;
 }
 
-Division divideSegs(const SegList& list) {
+Division divideSegs(SegList list, WorkerPool* workers) {
     if (list.empty()) fatalError("Couldn't pick nodeline!");
-    Division d{choosePartition(list), {}, {}};
-    const WorkSeg p = workSegs[static_cast<size_t>(d.partition)];
-    const PartitionLine line = partitionLine(segEnds(p));
-    for (const int32_t s : list) {
-        spin();
-        if (s == d.partition) {
+    const size_t q = choosePartition(list, workers);
+    Division d{list[q], {}, {}, {}};
+    const PartitionLine line = partitionLine(segEnds(d.partition));
+    size_t partitionOnRight = 0;
+    for (size_t step = 0; step < list.size(); ++step) {
+        WorkSeg& s = list[step];
+        if (step == q) {
+            partitionOnRight = d.right.size();
             d.right.push_back(s);
             continue;
         }
-        const SegEnds ends = segEnds(workSegs[static_cast<size_t>(s)]);
+        const SegEnds ends = segEnds(s);
         Point cut{};
         const int flags = classifySeg(line, ends, &cut);
         if (isCut(flags)) {
-            const int32_t piece = cutSeg(s, cut);
+            const WorkSeg piece = cutSeg(s, cut, step, d.cuts);
             ((flags & startLeft) ? d.left : d.right).push_back(s);
             ((flags & endLeft) ? d.left : d.right).push_back(piece);
         } else if (isCollinear(flags)) {
-            const bool right = collinearGoesRight(line, ends, workSegs[static_cast<size_t>(s)].direction, p.direction);
-            (right ? d.right : d.left).push_back(s);
+            (collinearGoesRight(line, ends, s.direction, d.partition.direction) ? d.right : d.left).push_back(s);
         } else {
             (touchesLeft(flags) ? d.left : d.right).push_back(s);
         }
     }
-    if (d.left.empty()) {
-        d.right.erase(std::find(d.right.begin(), d.right.end(), d.partition));
-        d.left.push_back(d.partition);
+    if (d.left.empty()) {  // nothing on the left: the partition seg alone goes there
+        d.left.push_back(d.right[partitionOnRight]);
+        d.right.erase(d.right.begin() + static_cast<std::ptrdiff_t>(partitionOnRight));
     }
     return d;
 }

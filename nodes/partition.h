@@ -1,9 +1,15 @@
 // Partition choice and seg splitting: picks the seg whose line divides a seg
 // list best and divides the list along it, cutting the segs that cross it.
+// Both are pure functions of the list, so that subtrees can be planned on
+// several threads: what a division changes in the process-wide tables (new
+// vertexes, the spinner, warnings) is recorded and applied later, in order.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "nodes/tables.h"
 #include "nodes/worker_pool.h"
@@ -12,21 +18,41 @@
 // (left = bottom = 32767, right = top = -32767).
 BoundingBox boundingBox(const SegList& list);
 
-// The seg (an index into workSegs) whose line is the best partition of the
-// list: lowest cost max(right, left) + 8 x cuts, the earliest on equal cost.
-// When no candidate has segs on both sides: the first seg of nonzero length.
-int32_t choosePartition(const SegList& list);
+// Position in the list of the seg whose line is the best partition: lowest
+// cost max(right, left) + 8 x cuts, the earliest on equal cost. When no
+// candidate has segs on both sides: the first seg of nonzero length. With
+// `workers`, the candidates are shared out among its threads.
+size_t choosePartition(const SegList& list, WorkerPool* workers = nullptr);
+
+// A cut made while dividing: at which step of the walk over the list, the
+// number and place of its new vertex, and whether the new seg's offset could
+// not be measured (the cut lies on the side's first vertex).
+struct Cut {
+    size_t step;
+    int32_t vertex;  // cut number
+    Vertex at;
+    bool offsetTrouble;
+};
 
 struct Division {
-    int32_t partition;  // the partition seg
+    WorkSeg partition;
     SegList right, left;
+    std::vector<Cut> cuts;  // in walk order
 };
-// Divides a non-empty list; the segs of `list` move into the two sides.
-Division divideSegs(const SegList& list);
+// Divides a non-empty list, consuming it. New vertexes are numbered from
+// cutCount.
+Division divideSegs(SegList list, WorkerPool* workers = nullptr);
 
 // Offset of a seg made by a cut: its distance from the vertex where its side
-// of the linedef begins.
-int32_t splitOffset(const WorkSeg& seg);
+// of the linedef begins. `trouble` is set when that vertex is the seg's start.
+int32_t splitOffset(const WorkSeg& seg, bool& trouble);
+
+// The cut vertexes made so far in this run (their numbers are 0, 1, ...).
+extern std::atomic<int32_t> cutCount;
+
+// The reference a seg holds to a cut vertex, and back.
+inline int32_t cutVertexReference(int32_t cut) { return -1 - cut; }
+inline int32_t cutNumber(int32_t reference) { return -1 - reference; }
 
 // Vertex indexes are int16 in the output records.
 constexpr size_t maxVertexes = 32768;

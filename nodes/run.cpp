@@ -6,6 +6,7 @@
 #include <climits>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "nodes/input.h"
 #include "nodes/output.h"
@@ -48,13 +49,13 @@ void loadLevel(const std::string& inputName) {
 }
 
 void buildLevel() {
-    const SegList all = createSegs();
+    SegList all = createSegs();
     // One seg has no line to divide the level by; none has no map at all.
     if (all.size() < 2)
         fatalError("The level has %lu segs; at least 2 are needed", static_cast<unsigned long>(all.size()));
     mapBounds = boundingBox(all);
     print("\nMap goes from X (%d,%d) Y (%d,%d)\n", mapBounds.left, mapBounds.right, mapBounds.bottom, mapBounds.top);
-    const int32_t root = buildNode(all);
+    const int32_t root = buildNode(std::move(all));
     print("\n%lu NODES created, with %lu SSECTORS.", static_cast<unsigned long>(buildNodes.size()),
           static_cast<unsigned long>(subsectors.size()));
     numberNodes(root);

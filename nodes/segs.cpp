@@ -13,8 +13,7 @@ uint16_t segAngle(int32_t dx, int32_t dy) {
 static void appendSeg(SegList& list, int32_t from, int32_t to, int32_t linedef, int16_t direction) {
     const Vertex& s = vertexes[static_cast<size_t>(from)];
     const Vertex& e = vertexes[static_cast<size_t>(to)];
-    list.push_back(static_cast<int32_t>(workSegs.size()));
-    workSegs.push_back({from, to, segAngle(e.x - s.x, e.y - s.y), linedef, direction, 0});
+    list.push_back({from, to, segAngle(e.x - s.x, e.y - s.y), linedef, direction, 0, s.x, s.y, e.x, e.y});
 }
 
 SegList createSegs() {

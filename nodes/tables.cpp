@@ -11,7 +11,6 @@ std::vector<uint8_t> sectors;
 int64_t sectorCount = 0;
 std::vector<Vertex> vertexes;
 
-std::vector<WorkSeg> workSegs;
 BoundingBox mapBounds{};
 std::vector<Seg> segs;
 std::vector<Subsector> subsectors;
@@ -33,7 +32,6 @@ void resetNodeTables() {
     sectors = {};
     sectorCount = 0;
     vertexes = {};
-    workSegs = {};
     mapBounds = {};
     segs = {};
     subsectors = {};

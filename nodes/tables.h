@@ -13,18 +13,23 @@
 
 // A working seg: one side of (a piece of) a linedef, while the tree is built.
 // Fields are wider than their 16-bit output records so that a level which
-// does not fit the format is detected instead of silently wrapped.
+// does not fit the format is detected instead of silently wrapped. The seg
+// carries its end points, so that subtrees can be planned on several threads
+// while the vertex table stays as read; a vertex made by a cut is known by
+// its cut number (startVertex or endVertex = -1 - number) until the finished
+// tree is numbered.
 struct WorkSeg {
-    int32_t startVertex, endVertex;  // indexes into vertexes
-    uint16_t angle;                  // binary angle, 65536 per turn
+    int32_t startVertex, endVertex;
+    uint16_t angle;  // binary angle, 65536 per turn
     int32_t linedef;
     int16_t direction;  // 0: runs with its linedef (right side); 1: against it (left side)
     int32_t offset;     // distance from the side's first vertex to the seg's start
+    int32_t x1, y1, x2, y2;  // start and end points
 };
 
-// A seg list: indexes into workSegs, in list order (the order is meaningful:
-// partition candidates are tried in it and subsectors are written in it).
-using SegList = std::vector<int32_t>;
+// A seg list, in list order (the order is meaningful: partition candidates
+// are tried in it and subsectors are written in it).
+using SegList = std::vector<WorkSeg>;
 
 struct BoundingBox {
     int16_t top, bottom, left, right;
@@ -77,7 +82,6 @@ extern int64_t sectorCount;
 extern std::vector<Vertex> vertexes;  // used input vertexes, then the ones made by cuts
 
 // --- Segs and the tree
-extern std::vector<WorkSeg> workSegs;  // every working seg ever made; lists index into it
 extern BoundingBox mapBounds;
 extern std::vector<Seg> segs;
 extern std::vector<Subsector> subsectors;

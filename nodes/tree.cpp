@@ -1,5 +1,8 @@
 #include "nodes/tree.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,18 +13,199 @@
 
 bool needsNode(const SegList& list) {
     if (list.empty()) return false;
-    const int16_t sector = segSector(workSegs[static_cast<size_t>(list.front())]);
-    for (const int32_t s : list)
-        if (segSector(workSegs[static_cast<size_t>(s)]) != sector) return true;
-    std::vector<SegEnds> ends;
-    ends.reserve(list.size());
-    for (const int32_t s : list) ends.push_back(segEnds(workSegs[static_cast<size_t>(s)]));
-    for (size_t a = 0; a < ends.size(); ++a) {
-        const PartitionLine line = partitionLine(ends[a]);
-        for (size_t b = 0; b < ends.size(); ++b)
-            if (b != a && touchesLeft(classifySeg(line, ends[b]))) return true;
+    const int16_t sector = segSector(list.front());
+    for (const WorkSeg& s : list)
+        if (segSector(s) != sector) return true;
+    for (size_t a = 0; a < list.size(); ++a) {
+        const PartitionLine line = partitionLine(segEnds(list[a]));
+        for (size_t b = 0; b < list.size(); ++b)
+            if (b != a && touchesLeft(classifySeg(line, segEnds(list[b])))) return true;
     }
     return false;
+}
+
+namespace {
+
+struct PlannedNode;
+
+// One side of a planned node: a subtree, or the segs of a subsector.
+struct PlannedSide {
+    std::unique_ptr<PlannedNode> node;
+    SegList segs;
+};
+
+// A division as planned, with what it will add to the tables once numbered.
+struct PlannedNode {
+    WorkSeg partition;
+    size_t listSize;  // segs divided: the spinner turns twice per seg
+    std::vector<Cut> cuts;
+    BoundingBox rightBox, leftBox;
+    PlannedSide right, left;
+};
+
+// Nodes planned so far: a hostile level that would need more than the node
+// format holds stops the planning there.
+std::atomic<size_t> plannedNodes{0};
+
+std::unique_ptr<PlannedNode> planDivision(SegList list, WorkerPool* workers) {
+    auto n = std::make_unique<PlannedNode>();
+    n->listSize = list.size();
+    Division d = divideSegs(std::move(list), workers);
+    plannedNodes.fetch_add(1);
+    n->partition = d.partition;
+    n->cuts = std::move(d.cuts);
+    n->leftBox = boundingBox(d.left);
+    n->rightBox = boundingBox(d.right);
+    n->left.segs = std::move(d.left);
+    n->right.segs = std::move(d.right);
+    return n;
+}
+
+bool planningStopped() { return plannedNodes.load() > maxNodes; }
+
+// Plans the subtree of a side whose list is pending, on this thread alone.
+void planSubtree(PlannedSide& top) {
+    std::vector<PlannedSide*> pending{&top};
+    while (!pending.empty() && !planningStopped()) {
+        PlannedSide* side = pending.back();
+        pending.pop_back();
+        if (!needsNode(side->segs)) continue;
+        side->node = planDivision(std::move(side->segs), nullptr);
+        pending.push_back(&side->node->right);
+        pending.push_back(&side->node->left);
+    }
+}
+
+// Lists at least this long are divided one at a time with all threads on
+// their candidates; shorter ones become subtrees planned side by side.
+constexpr size_t sharedListSize = 2048;
+
+std::unique_ptr<PlannedNode> planTree(SegList list) {
+    WorkerPool* workers = partitionWorkers.get();
+    plannedNodes.store(0);
+    auto root = planDivision(std::move(list), workers);
+    std::vector<PlannedSide*> pending{&root->right, &root->left}, subtrees;
+    while (!pending.empty() && !planningStopped()) {
+        PlannedSide* side = pending.back();
+        pending.pop_back();
+        if (side->segs.size() < sharedListSize) {
+            subtrees.push_back(side);
+        } else if (needsNode(side->segs)) {
+            side->node = planDivision(std::move(side->segs), workers);
+            pending.push_back(&side->node->right);
+            pending.push_back(&side->node->left);
+        }
+    }
+    // The largest first, so that the threads finish together.
+    std::stable_sort(subtrees.begin(), subtrees.end(),
+                     [](const PlannedSide* a, const PlannedSide* b) { return a->segs.size() > b->segs.size(); });
+    std::atomic<size_t> next{0};
+    auto work = [&](int) {
+        for (size_t k; (k = next.fetch_add(1)) < subtrees.size();) planSubtree(*subtrees[k]);
+    };
+    if (workers)
+        workers->run(work);
+    else
+        work(0);
+    if (planningStopped()) fatalError("Too many nodes (more than %lu)", static_cast<unsigned long>(maxNodes));
+    return root;
+}
+
+// --- Numbering the planned tree in depth-first order
+
+std::vector<int32_t> cutIndexes;  // cut number -> vertex index
+
+int32_t vertexIndex(int32_t reference) {
+    return reference >= 0 ? reference : cutIndexes[static_cast<size_t>(cutNumber(reference))];
+}
+
+void appendCutVertex(const Cut& cut) {
+    if (vertexes.size() >= maxVertexes)
+        fatalError("Too many vertices (more than %lu)", static_cast<unsigned long>(maxVertexes));
+    cutIndexes[static_cast<size_t>(cut.vertex)] = static_cast<int32_t>(vertexes.size());
+    vertexes.push_back(cut.at);
+}
+
+// What the division did to the tables, in its order: a spin per candidate,
+// then per seg walked a spin, its cut vertex and the offset warning.
+void replayDivision(const PlannedNode& n) {
+    spinTimes(static_cast<int64_t>(n.listSize));
+    auto cut = n.cuts.begin();
+    for (size_t step = 0; step < n.listSize; ++step) {
+        spin();
+        for (; cut != n.cuts.end() && cut->step == step; ++cut) {
+            appendCutVertex(*cut);
+            if (cut->offsetTrouble) print("Trouble in SplitDist %f,%f\n", 0.0, 0.0);
+        }
+    }
+}
+
+int32_t numberDivision(const PlannedNode& n) {
+    replayDivision(n);
+    if (buildNodes.size() >= maxNodes)
+        fatalError("Too many nodes (more than %lu)", static_cast<unsigned long>(maxNodes));
+    const WorkSeg& p = n.partition;
+    const int32_t dx = p.x2 - p.x1, dy = p.y2 - p.y1;
+    if (dx != static_cast<int16_t>(dx) || dy != static_cast<int16_t>(dy))
+        fatalError("Partition line of linedef %ld is too long for a node (%ld,%ld)", static_cast<long>(p.linedef),
+                   static_cast<long>(dx), static_cast<long>(dy));
+    BuildNode b;
+    b.node = {static_cast<int16_t>(p.x1), static_cast<int16_t>(p.y1), static_cast<int16_t>(dx),
+              static_cast<int16_t>(dy),   n.rightBox,  n.leftBox, 0, 0};
+    buildNodes.push_back(b);
+    return static_cast<int32_t>(buildNodes.size() - 1);
+}
+
+struct PendingSide {
+    const PlannedSide* side;
+    int32_t parent;
+    bool right;
+};
+
+int32_t numberTree(const PlannedNode& root) {
+    cutIndexes.assign(static_cast<size_t>(cutCount.load()), -1);
+    const int32_t rootIndex = numberDivision(root);
+    std::vector<PendingSide> pending{{&root.right, rootIndex, true}, {&root.left, rootIndex, false}};
+    while (!pending.empty()) {
+        const PendingSide p = pending.back();
+        pending.pop_back();
+        if (p.side->node) {
+            const int32_t child = numberDivision(*p.side->node);
+            BuildNode& parent = buildNodes[static_cast<size_t>(p.parent)];
+            (p.right ? parent.rightNode : parent.leftNode) = child;
+            pending.push_back({&p.side->node->right, child, true});
+            pending.push_back({&p.side->node->left, child, false});
+        } else {
+            const auto child = static_cast<uint16_t>(makeSubsector(p.side->segs) | subsectorChild);
+            Node& parent = buildNodes[static_cast<size_t>(p.parent)].node;
+            (p.right ? parent.rightChild : parent.leftChild) = child;
+        }
+    }
+    cutIndexes = {};
+    return rootIndex;
+}
+
+// Frees a planned tree without recursing once per level (a degenerate
+// level's tree can be thousands of levels deep).
+void releaseTree(std::unique_ptr<PlannedNode> root) {
+    std::vector<std::unique_ptr<PlannedNode>> left;
+    left.push_back(std::move(root));
+    while (!left.empty()) {
+        std::unique_ptr<PlannedNode> n = std::move(left.back());
+        left.pop_back();
+        for (PlannedSide* side : {&n->right, &n->left})
+            if (side->node) left.push_back(std::move(side->node));
+    }
+}
+
+}  // namespace
+
+int32_t buildNode(SegList list) {
+    cutCount.store(0);
+    std::unique_ptr<PlannedNode> root = planTree(std::move(list));
+    const int32_t index = numberTree(*root);
+    releaseTree(std::move(root));
+    return index;
 }
 
 int32_t makeSubsector(const SegList& list) {
@@ -30,71 +214,14 @@ int32_t makeSubsector(const SegList& list) {
     const size_t first = segs.size();
     if (first > 32767 || list.size() > 32767)
         fatalError("Too many segs for the SSECTORS table (%lu)", static_cast<unsigned long>(first + list.size()));
-    for (const int32_t s : list) {
-        const WorkSeg& w = workSegs[static_cast<size_t>(s)];
-        if (w.offset > 32767) fatalError("Seg offset %ld too large on linedef %ld", static_cast<long>(w.offset), static_cast<long>(w.linedef));
-        segs.push_back({static_cast<int16_t>(w.startVertex), static_cast<int16_t>(w.endVertex), w.angle,
-                        static_cast<int16_t>(w.linedef), w.direction, static_cast<int16_t>(w.offset)});
+    for (const WorkSeg& w : list) {
+        if (w.offset > 32767)
+            fatalError("Seg offset %ld too large on linedef %ld", static_cast<long>(w.offset), static_cast<long>(w.linedef));
+        segs.push_back({static_cast<int16_t>(vertexIndex(w.startVertex)), static_cast<int16_t>(vertexIndex(w.endVertex)),
+                        w.angle, static_cast<int16_t>(w.linedef), w.direction, static_cast<int16_t>(w.offset)});
     }
     subsectors.push_back({static_cast<int16_t>(list.size()), static_cast<int16_t>(first)});
     return static_cast<int32_t>(subsectors.size() - 1);
-}
-
-namespace {
-
-// A side still to be built: its list and where its result goes.
-struct PendingSide {
-    SegList list;
-    int32_t parent;
-    bool right;
-};
-
-// Divides the list into a new node, records its partition line and boxes, and
-// queues its two sides (the left one to be built first).
-int32_t divideIntoNode(const SegList& list, std::vector<PendingSide>& pending) {
-    Division d = divideSegs(list);
-    if (buildNodes.size() >= maxNodes)
-        fatalError("Too many nodes (more than %lu)", static_cast<unsigned long>(maxNodes));
-    const SegEnds p = segEnds(workSegs[static_cast<size_t>(d.partition)]);
-    const int32_t dx = p.x2 - p.x1, dy = p.y2 - p.y1;
-    if (dx != static_cast<int16_t>(dx) || dy != static_cast<int16_t>(dy))
-        fatalError("Partition line of linedef %ld is too long for a node (%ld,%ld)",
-                   static_cast<long>(workSegs[static_cast<size_t>(d.partition)].linedef), static_cast<long>(dx),
-                   static_cast<long>(dy));
-    BuildNode n;
-    n.node.x = static_cast<int16_t>(p.x1);
-    n.node.y = static_cast<int16_t>(p.y1);
-    n.node.dx = static_cast<int16_t>(dx);
-    n.node.dy = static_cast<int16_t>(dy);
-    n.node.leftBox = boundingBox(d.left);
-    n.node.rightBox = boundingBox(d.right);
-    n.node.leftChild = n.node.rightChild = 0;
-    buildNodes.push_back(n);
-    const auto index = static_cast<int32_t>(buildNodes.size() - 1);
-    pending.push_back({std::move(d.right), index, true});
-    pending.push_back({std::move(d.left), index, false});
-    return index;
-}
-
-}  // namespace
-
-int32_t buildNode(const SegList& list) {
-    std::vector<PendingSide> pending;
-    const int32_t root = divideIntoNode(list, pending);
-    while (!pending.empty()) {
-        PendingSide side = std::move(pending.back());
-        pending.pop_back();
-        if (needsNode(side.list)) {
-            const int32_t child = divideIntoNode(side.list, pending);
-            BuildNode& parent = buildNodes[static_cast<size_t>(side.parent)];
-            (side.right ? parent.rightNode : parent.leftNode) = child;
-        } else {
-            const auto child = static_cast<uint16_t>(makeSubsector(side.list) | subsectorChild);
-            Node& parent = buildNodes[static_cast<size_t>(side.parent)].node;
-            (side.right ? parent.rightChild : parent.leftChild) = child;
-        }
-    }
-    return root;
 }
 
 void numberNodes(int32_t root) {

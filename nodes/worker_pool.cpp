@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 WorkerPool::WorkerPool(int threads) {
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { workerLoop(i); });
@@ -29,10 +30,22 @@ void WorkerPool::run(const std::function<void(int)>& task) {
         generation_.fetch_add(1);
     }
     wake_.notify_all();
-    task(0);
+    runCatching(task, 0);
     while (running_.load() != 0) {
     }
     task_ = nullptr;
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+// A task that throws (out of memory, most likely) on a worker must not end
+// the process there: the first failure is handed to the caller of run().
+void WorkerPool::runCatching(const std::function<void(int)>& task, int number) {
+    try {
+        task(number);
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+    }
 }
 
 // Tasks come in quick succession while a tree is built, so a worker first
@@ -51,7 +64,7 @@ void WorkerPool::workerLoop(int number) {
             seen = generation_.load();
             task = task_;
         }
-        (*task)(number);
+        runCatching(*task, number);
         running_.fetch_sub(1);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,7 @@ public:
 
 private:
     void workerLoop(int number);
+    void runCatching(const std::function<void(int)>& task, int number);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
@@ -32,6 +34,7 @@ private:
     std::atomic<unsigned> generation_{0};
     std::atomic<int> running_{0};  // workers still on the current task
     bool stopping_ = false;
+    std::exception_ptr failure_;
 };
 
 // The thread count of a run: $PEX11_THREADS when it is a positive number,

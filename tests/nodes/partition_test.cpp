@@ -27,12 +27,13 @@ TEST_F(PartitionTest, CreatesRightThenLeftSegPerLinedef) {
     addLine({5, 5}, {9, 9}, -1);     // no side: no seg
     const SegList list = createSegs();
     ASSERT_EQ(list.size(), 3u);
-    const WorkSeg& a = workSegs[static_cast<size_t>(list[0])];
+    const WorkSeg& a = list[0];
     EXPECT_EQ(a.angle, 0);
     EXPECT_EQ(a.direction, 0);
     EXPECT_EQ(a.offset, 0);
-    const WorkSeg& b = workSegs[static_cast<size_t>(list[1])];
-    const WorkSeg& c = workSegs[static_cast<size_t>(list[2])];
+    EXPECT_EQ(a.x2, 64);
+    const WorkSeg& b = list[1];
+    const WorkSeg& c = list[2];
     EXPECT_EQ(b.angle, 16384);
     EXPECT_EQ(b.direction, 0);
     EXPECT_EQ(c.angle, 49152);
@@ -102,35 +103,41 @@ TEST(SideValueTest, ExactBeyondSixteenBitDifferences) {
 TEST_F(PartitionTest, CutSegKeepsItsStartAndAddsAVertex) {
     const int32_t vertical = addLine({5, -5}, {5, 5}, 0);
     const int32_t horizontal = addLine({0, 0}, {10, 0}, 0);
+    cutCount = 0;
     const Division d = divideSegs(createSegs());
-    ASSERT_EQ(vertexes.size(), 5u);
-    EXPECT_EQ(vertexes[4], (Vertex{5, 0}));
+    ASSERT_EQ(d.cuts.size(), 1u);
+    EXPECT_EQ(d.cuts[0].at, (Vertex{5, 0}));
+    EXPECT_EQ(d.cuts[0].step, 1u);  // the second seg walked
+    EXPECT_EQ(d.cuts[0].vertex, 0);
     ASSERT_EQ(d.left.size(), 1u);
     ASSERT_EQ(d.right.size(), 2u);
-    const WorkSeg& start = workSegs[static_cast<size_t>(d.left[0])];
-    const WorkSeg& piece = workSegs[static_cast<size_t>(d.right[1])];
-    EXPECT_EQ(workSegs[static_cast<size_t>(d.right[0])].linedef, vertical);
+    const WorkSeg& start = d.left[0];
+    const WorkSeg& piece = d.right[1];
+    EXPECT_EQ(d.right[0].linedef, vertical);
     EXPECT_EQ(start.linedef, horizontal);
     EXPECT_EQ(vertexOf(start.startVertex), (Vertex{0, 0}));
-    EXPECT_EQ(start.endVertex, 4);
-    EXPECT_EQ(piece.startVertex, 4);
+    EXPECT_EQ(start.endVertex, cutVertexReference(0));
+    EXPECT_EQ(start.x2, 5);
+    EXPECT_EQ(piece.startVertex, cutVertexReference(0));
+    EXPECT_EQ(piece.x1, 5);
     EXPECT_EQ(vertexOf(piece.endVertex), (Vertex{10, 0}));
     EXPECT_EQ(piece.linedef, horizontal);
     EXPECT_EQ(piece.angle, start.angle);
     EXPECT_EQ(piece.direction, 0);
     EXPECT_EQ(piece.offset, 5);
+    EXPECT_EQ(vertexes.size(), 4u);  // cut vertexes join the table when the tree is numbered
 }
 
 TEST_F(PartitionTest, SplitOffsetOfABackSegCountsFromTheLinedefsEnd) {
     // Linedef (0,0) -> (100,0); its back seg runs (100,0) -> (0,0). The piece
     // made by a cut at (40,0) runs (40,0) -> (0,0), 60 units into that side.
     addLine({0, 0}, {100, 0}, 0, 0);
-    vertexes.push_back({40, 0});
-    EXPECT_EQ(splitOffset({2, 0, 32768, 0, 1, 0}), 60);
-    EXPECT_EQ(ui.text, "");
-    // A cut on the side's first vertex only warns.
-    EXPECT_EQ(splitOffset({0, 2, 0, 0, 0, 0}), 0);
-    EXPECT_EQ(ui.text, "Trouble in SplitDist 0.000000,0.000000\n");
+    bool trouble = true;
+    EXPECT_EQ(splitOffset({cutVertexReference(0), 0, 32768, 0, 1, 0, 40, 0, 0, 0}, trouble), 60);
+    EXPECT_FALSE(trouble);
+    // A cut on the side's first vertex cannot be measured.
+    EXPECT_EQ(splitOffset({cutVertexReference(1), 1, 0, 0, 0, 0, 0, 0, 100, 0}, trouble), 0);
+    EXPECT_TRUE(trouble);
 }
 
 //   Two collinear one-sided linedefs on y = 0, drawn opposite ways:
@@ -144,8 +151,8 @@ TEST_F(PartitionTest, CollinearSegRunningTheOtherWayGoesLeft) {
     const Division d = divideSegs(createSegs());
     ASSERT_EQ(d.right.size(), 1u);
     ASSERT_EQ(d.left.size(), 1u);
-    EXPECT_EQ(workSegs[static_cast<size_t>(d.right[0])].linedef, a);
-    EXPECT_EQ(workSegs[static_cast<size_t>(d.left[0])].linedef, b);
+    EXPECT_EQ(d.right[0].linedef, a);
+    EXPECT_EQ(d.left[0].linedef, b);
 }
 
 //   The same line with B drawn the same way as A, and the back side of A:
@@ -153,13 +160,14 @@ TEST_F(PartitionTest, CollinearSegRunningTheOtherWayGoesLeft) {
 TEST_F(PartitionTest, CollinearSegRunningTheSameWayGoesRight) {
     addLine({0, 0}, {64, 0}, 0, 1);
     const int32_t b = addLine({128, 0}, {192, 0}, 2);
-    const SegList all = createSegs();
-    const Division d = divideSegs(all);
+    const Division d = divideSegs(createSegs());
     ASSERT_EQ(d.right.size(), 2u);
     ASSERT_EQ(d.left.size(), 1u);
-    EXPECT_EQ(d.right[0], all[0]);
-    EXPECT_EQ(workSegs[static_cast<size_t>(d.right[1])].linedef, b);
-    EXPECT_EQ(d.left[0], all[1]);
+    EXPECT_EQ(d.right[0].linedef, 0);
+    EXPECT_EQ(d.right[0].direction, 0);
+    EXPECT_EQ(d.right[1].linedef, b);
+    EXPECT_EQ(d.left[0].linedef, 0);
+    EXPECT_EQ(d.left[0].direction, 1);
 }
 
 //   Three parallel walls facing south. W0 has nothing on its left and cannot
@@ -173,9 +181,7 @@ TEST_F(PartitionTest, LowestCostThenEarliestCandidate) {
     const int32_t middle = addLine({0, 10}, {64, 10}, 0);
     addLine({0, 0}, {64, 0}, 0);
     const SegList all = createSegs();
-    EXPECT_EQ(workSegs[static_cast<size_t>(choosePartition(all))].linedef, middle);
-    EXPECT_EQ(ui.text, "Creating Segs ..........\n\b/");  // one spin per candidate, the first prints
-    EXPECT_EQ(spinCounter, 3);
+    EXPECT_EQ(all[choosePartition(all)].linedef, middle);
 }
 
 TEST_F(PartitionTest, BoundingBoxOfBothEnds) {

@@ -88,6 +88,23 @@ TEST(RunTest, SquareRoomReportAndTree) {
     EXPECT_EQ(readInt16(&lumps[5].data[6]), 0);
 }
 
+//   A 640 x 640 room whose walls are 40 collinear pieces of 64 units: one
+//   division (40 candidates, 40 segs walked) and 36 blocks make 116 spins;
+//   the spinner prints on spins 1, 17, 33, ... 113.
+TEST(RunTest, SpinnerTurnsPerCandidatePerDividedSegAndPerBlock) {
+    std::vector<Vertex> corners;
+    for (int16_t k = 0; k < 10; ++k) corners.push_back({0, static_cast<int16_t>(64 * k)});
+    for (int16_t k = 0; k < 10; ++k) corners.push_back({static_cast<int16_t>(64 * k), 640});
+    for (int16_t k = 0; k < 10; ++k) corners.push_back({640, static_cast<int16_t>(640 - 64 * k)});
+    for (int16_t k = 0; k < 10; ++k) corners.push_back({static_cast<int16_t>(640 - 64 * k), 0});
+    const BuildResult r = buildLevel(room(corners));
+    ASSERT_EQ(r.exitCode, exitNormal);
+    const std::string from = r.text.substr(r.text.find("Map goes"));
+    EXPECT_EQ(from.substr(0, from.find("Completed")),
+              "Map goes from X (0,640) Y (0,640)\n\b/\b-\b\\\b|\b/"
+              "\n1 NODES created, with 2 SSECTORS.\nFound 40 used vertices\n\b-\b\\\b|\b");
+}
+
 TEST(RunTest, OutputLayoutKeepsMagicMarkerAndWholeRecords) {
     LevelWad wad;
     wad.magic = "IWAD";

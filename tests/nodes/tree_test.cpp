@@ -32,9 +32,9 @@ TEST_F(TreeTest, ListFacingTwoSectorsNeedsANode) {
 TEST_F(TreeTest, SegOnAnothersLeftNeedsANode) {
     addLine({0, 64}, {0, 0}, 0);
     addLine({32, 0}, {32, 64}, 0);
-    EXPECT_TRUE(needsNode(createSegs()));
-    const SegList one{0};
-    EXPECT_FALSE(needsNode(one));
+    const SegList both = createSegs();
+    EXPECT_TRUE(needsNode(both));
+    EXPECT_FALSE(needsNode({both[0]}));
 }
 
 TEST_F(TreeTest, SubsectorStoresItsSegsInListOrder) {
