@@ -8,6 +8,7 @@ kiv_test(nodes_unit_tests
     run_test.cpp
     console_test.cpp
     threads_test.cpp
+    hostile_test.cpp
   LIBS nodes nodes_console)
 add_dependencies(nodes_unit_tests pex11)
 target_compile_definitions(nodes_unit_tests PRIVATE PEX11_PATH="$<TARGET_FILE:pex11>")
