@@ -1,16 +1,22 @@
 // Opening freedoom2's MAP12 (10,884 linedefs, the largest Freedoom level)
 // and painting it: the first paint of the default 640 x 480 window, and one
-// full repaint of a 3840 x 2160 window. Both paint the whole level, as every
-// paint does, into a true-colour surface like a window's.
+// full repaint of a 3840 x 2160 window. Each paint draws the whole level,
+// into a true-colour memory surface, and through the editor's main window.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "editor/level/level.h"
 #include "editor/level/load_level.h"
 #include "editor/view/map_draw.h"
 #include "editor/view/view_state.h"
+#include "editor/shell/shell_state.h"
+#include "editor/shell/startup.h"
+#include "platform/user/user.h"
 #include "tests/support/game_data.h"
+#include "tests/support/wad_builder.h"
 
 namespace {
 
@@ -82,6 +88,38 @@ void repaint4k(benchmark::State& state) {
     state.counters["drawn"] = drawnShare(window);
 }
 BENCHMARK(repaint4k)->Arg(thingMode)->Arg(linedefMode)->Unit(benchmark::kMillisecond);
+
+// The same through the editor itself, headless: Open's work (the chooser
+// answered MAP12) and the main window's erase and paint messages into its
+// surface, in the default window and in one of 3840 x 2160.
+void editorWindow(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "editor_bench";
+    static char* argv[] = {name, nullptr};
+    startWindowSystem(argc, argv);
+    const TempDir home;
+    setenv("KIVEDIT_HOME", home.path().c_str(), 1);
+    std::filesystem::create_directories(home.path() + "/C/DOOM");
+    std::filesystem::create_symlink(gameDataPath("freedoom2.wad"), home.path() + "/C/DOOM/DOOM2.WAD");
+    if (startEditor(programInstance(), nullptr) != 0) state.SkipWithError("the editor did not start");
+    const bool big = state.range(0) != 0;
+    if (big) MoveWindow(mainWindow, 0, 0, 3840, 2160, TRUE);
+    if (!openMap12().loaded) state.SkipWithError("MAP12 did not load");
+    for (auto _ : state) {
+        if (!big && !openMap12().loaded) state.SkipWithError("MAP12 did not load");
+        InvalidateRect(mainWindow, nullptr, TRUE);
+        UpdateWindow(mainWindow);
+    }
+    RECT client{};
+    GetClientRect(mainWindow, &client);
+    state.counters["clientWidth"] = client.right;
+    state.counters["clientHeight"] = client.bottom;
+    PostQuitMessage(0);
+    closeEditor(runMessageLoop());
+    resetWindowSystem();
+}
+BENCHMARK(editorWindow)->ArgName("window3840x2160")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

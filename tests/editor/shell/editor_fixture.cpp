@@ -63,6 +63,10 @@ HWND answeringWindow() {
 
 }  // namespace
 
+// The leak checker of the sanitizer build: fontconfig keeps a cache that it
+// never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 void answerNextDialog(std::function<void(HWND dialog)> act) {
     pendingAnswer = std::move(act);
     PostMessage(answeringWindow(), answerMessage, 0, 0);
@@ -106,6 +110,12 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::TearDown() {
+    // A case that ends with the editor running runs its exit sequence, which
+    // releases what start-up made.
+    if (IsWindow(mainWindow)) {
+        DestroyWindow(mainWindow);
+        closeEditor(0);
+    }
     resetWindowSystem();
     resetKernel();
     resetLevel();
