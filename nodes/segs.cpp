@@ -19,6 +19,9 @@ static void appendSeg(SegList& list, int32_t from, int32_t to, int32_t linedef, 
 SegList createSegs() {
     print("Creating Segs ..........\n");
     SegList list;
+    size_t sides = 0;
+    for (const Linedef& l : linedefs) sides += (l.rightSidedef != -1) + (l.leftSidedef != -1);
+    list.reserve(sides);
     for (size_t j = 0; j < linedefs.size(); ++j) {
         const Linedef& l = linedefs[j];
         const auto index = static_cast<int32_t>(j);
