@@ -74,6 +74,8 @@ struct Fault {
     std::vector<BspRule> caught;
 };
 
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
 class BrokenOutput : public testing::TestWithParam<Fault> {};
 
 TEST_P(BrokenOutput, IsCaughtByItsRule) {
@@ -148,6 +150,8 @@ struct BlockCase {
     bool passes;
 };
 
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
 class BlockLists : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(BlockLists, MustHoldTouchingLinesAndMayHoldLinesWithinAUnit) {
@@ -186,6 +190,8 @@ struct DefectCase {
     std::vector<Linedef> linedefs;
     std::vector<MapDefect> defects;
 };
+
+void PrintTo(const DefectCase& c, std::ostream* os) { *os << c.name; }
 
 class MapDefects : public testing::TestWithParam<DefectCase> {};
 
