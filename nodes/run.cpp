@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <string>
@@ -48,11 +49,16 @@ void loadLevel(const std::string& inputName) {
     checkReferences();
 }
 
+constexpr size_t segsPerThread = 512;
+
 void buildLevel() {
     SegList all = createSegs();
     // One seg has no line to divide the level by; none has no map at all.
     if (all.size() < 2)
         fatalError("The level has %lu segs; at least 2 are needed", static_cast<unsigned long>(all.size()));
+    // A small level is built before extra threads would have started.
+    const auto enoughWork = static_cast<int>(1 + all.size() / segsPerThread);
+    partitionWorkers = std::make_unique<WorkerPool>(std::min(partitionThreadCount(), enoughWork));
     mapBounds = boundingBox(all);
     print("\nMap goes from X (%d,%d) Y (%d,%d)\n", mapBounds.left, mapBounds.right, mapBounds.bottom, mapBounds.top);
     const int32_t root = buildNode(std::move(all));
@@ -92,7 +98,6 @@ int runNodeBuilder(FrontEnd& ui) {
     resetOutputLayout();
     resetServices();
     frontEnd = &ui;
-    partitionWorkers = std::make_unique<WorkerPool>(partitionThreadCount());
     int code = exitNormal;
     try {
         try {
