@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/user/seams.h"
@@ -15,7 +16,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::string runtime = "/tmp/kiv-pex11w-runtime-XXXXXX";
+    std::string runtime = (std::filesystem::temp_directory_path() / "kiv-pex11w-runtime-XXXXXX").string();
     if (getenv("XDG_RUNTIME_DIR") == nullptr && mkdtemp(runtime.data()) != nullptr) {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
