@@ -314,6 +314,16 @@ void noteWindowGeometry(HWND window) {
     WPARAM type = IsIconic(window) ? SIZE_MINIMIZED : IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED;
     int width = type == SIZE_MINIMIZED ? 0 : window->client->width();
     int height = type == SIZE_MINIMIZED ? 0 : window->client->height();
+    // Leaving the maximized state, the client keeps the maximized size until
+    // the frame's restore reaches it: that size is no restored size to report.
+    const bool restoreUnsettled = type == SIZE_RESTORED && window->lastSizeType == SIZE_MAXIMIZED &&
+                                  width == window->lastWidth && height == window->lastHeight &&
+                                  (width != window->normalWidth || height != window->normalHeight);
+    if (restoreUnsettled) return;
+    if (type == SIZE_RESTORED) {
+        window->normalWidth = width;
+        window->normalHeight = height;
+    }
     if (type != window->lastSizeType || width != window->lastWidth || height != window->lastHeight) {
         window->lastSizeType = type;
         window->lastWidth = width;

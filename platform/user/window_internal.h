@@ -70,6 +70,7 @@ struct HWND__ {
     // What the window last reported through WM_SIZE and WM_MOVE.
     WPARAM lastSizeType = SIZE_RESTORED;
     int lastWidth = -1, lastHeight = -1;
+    int normalWidth = -1, normalHeight = -1;  // client size last reported as restored
     int lastX = INT32_MIN, lastY = INT32_MIN;
     bool created = false;  // WM_CREATE has been answered
     // An outer size asked for before the window manager's frame was known;

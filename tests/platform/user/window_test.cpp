@@ -69,12 +69,23 @@ TEST_F(WindowTest, ShowCommandsReportTheirSizeTypes) {
         {SW_SHOWMINIMIZED, SIZE_MINIMIZED, TRUE, FALSE},
         {SW_RESTORE, SIZE_RESTORED, FALSE, FALSE},
         {SW_SHOWMAXIMIZED, SIZE_MAXIMIZED, FALSE, TRUE},
+        {SW_RESTORE, SIZE_RESTORED, FALSE, FALSE},
+        {SW_SHOWMAXIMIZED, SIZE_MAXIMIZED, FALSE, TRUE},  // a second time after a restore
     };
+    RECT normal{};
     for (const auto& step : steps) {
         messageLog.clear();
         ShowWindow(window, step.command);
         pumpAll();
         std::vector<Logged> sizes = only({WM_SIZE});
+        if (step.command == SW_SHOWNORMAL) GetClientRect(window, &normal);
+        // A restored size is always the normal size, never the maximized one on its way.
+        for (const Logged& size : sizes) {
+            if (step.command == SW_SHOWNORMAL) break;
+            if (size.wParam != SIZE_RESTORED) continue;
+            EXPECT_EQ(size.lParam, MAKELPARAM(static_cast<WORD>(normal.right), static_cast<WORD>(normal.bottom)))
+                << "command " << step.command;
+        }
         if (step.command != SW_SHOWNORMAL) {
             ASSERT_FALSE(sizes.empty()) << "command " << step.command;
             EXPECT_EQ(sizes.back().wParam, step.sizeType) << "command " << step.command;
