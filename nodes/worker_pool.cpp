@@ -1,5 +1,7 @@
 #include "nodes/worker_pool.h"
 
+#include <sched.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -74,6 +76,11 @@ int partitionThreadCount() {
         const int n = std::atoi(value);
         if (n > 0) return n;
     }
+    // The cores this process may run on (taskset, cgroups' cpusets), not all
+    // the machine has: more threads than that only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
