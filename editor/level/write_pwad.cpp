@@ -1,7 +1,5 @@
 #include "editor/level/write_pwad.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -19,9 +17,6 @@ std::string writeFailedMessage(const std::string& path, const std::string& error
            "). The save has failed; the file on disk is as it was before.";
 }
 
-const char* const gameWadMessage =
-    "Arrghhh! Don't save to your DOOM wad file you dick! You won't be able to play Doom if you do this.";
-
 void writeHeader(OutputFile& file) {
     uint8_t bytes[wadHeaderSize];
     encodeWadHeader(level.header, bytes);
@@ -34,11 +29,6 @@ void writeDirectory(OutputFile& file) {
     for (size_t i = 0; i < level.lumps.size(); ++i)
         encodeLumpEntry(level.directory[static_cast<size_t>(level.firstEntry) + i], bytes.data() + i * lumpEntrySize);
     file.write(bytes.data(), bytes.size());
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 }  // namespace
@@ -59,13 +49,4 @@ std::optional<std::string> writePwad(const std::string& path) {
     writeHeader(file);
     if (!file.commit()) return writeFailedMessage(path, file.error());
     return std::nullopt;
-}
-
-std::optional<std::string> saveLevelAs(const std::string& path, const std::string& gameWadPath) {
-    if (sameIgnoringCase(path, gameWadPath)) {
-        currentFileName.clear();
-        return gameWadMessage;
-    }
-    currentFileName = path;
-    return writePwad(path);
 }

@@ -11,8 +11,3 @@
 // of its directory entries. The text of the message box to show when the
 // file could not be created or written; none on success.
 std::optional<std::string> writePwad(const std::string& path);
-
-// Save As once its dialog has chosen `path`: refuses the game's main WAD
-// (compared without regard to letter case; currentFileName is then emptied),
-// else makes `path` the current file name and writes it.
-std::optional<std::string> saveLevelAs(const std::string& path, const std::string& gameWadPath);

@@ -226,19 +226,4 @@ TEST_F(WritePwadTest, FailedWriteAnywhereKeepsTheOldFile) {
     EXPECT_EQ(readFileBytes(out).size(), 208u);
 }
 
-TEST_F(WritePwadTest, SaveAsRefusesTheGameWadInAnyLetterCase) {
-    ASSERT_FALSE(newLevel());
-    const std::string game = dir.file("DOOM2.WAD");
-    writeFileBytes(game, {'I', 'W', 'A', 'D'});
-    currentFileName = "earlier.wad";
-    EXPECT_EQ(saveLevelAs(dir.file("doom2.wad"), game).value_or(""),
-              "Arrghhh! Don't save to your DOOM wad file you dick! You won't be able to play Doom if you do this.");
-    EXPECT_TRUE(currentFileName.empty());
-    EXPECT_EQ(readFileBytes(game), (std::vector<uint8_t>{'I', 'W', 'A', 'D'}));
-
-    EXPECT_FALSE(saveLevelAs(out, game));
-    EXPECT_EQ(currentFileName, out);
-    EXPECT_EQ(readFileBytes(out).size(), 188u);
-}
-
 }  // namespace
