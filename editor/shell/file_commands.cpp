@@ -19,6 +19,8 @@ namespace {
 const char* const gameWadRefusal =
     "Arrghhh! Don't save to your DOOM wad file you dick! You won't be able to play Doom if you do this.";
 
+const char* const noLevelToSave = "There is no level to save. Open a level or start a new one first.";
+
 // Both dialogs offer WAD files first, then every file.
 constexpr char wadFilters[] = "Data files (*.wad)\0*.wad\0All files (*.*)\0*.*\0";
 
@@ -110,7 +112,16 @@ void openCommand(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
+// Without a level (at start-up, or after a cancelled level chooser) a save
+// would put an empty file in place of whatever file the user names.
+bool refuseWithoutLevel(HWND window) {
+    if (level.lumpTotal() > 0) return false;
+    showError(window, noLevelToSave);
+    return true;
+}
+
 void saveCommand(HWND window) {
+    if (refuseWithoutLevel(window)) return;
     if (currentFileName.empty()) {
         saveAsCommand(window);
         return;
@@ -119,6 +130,7 @@ void saveCommand(HWND window) {
 }
 
 void saveAsCommand(HWND window) {
+    if (refuseWithoutLevel(window)) return;
     const std::optional<std::string> path = askFileToSave(window);
     if (!path) return;
     if (isGameWad(*path)) {

@@ -246,6 +246,32 @@ TEST_F(CommandsTest, SaveAfterOpenAsksForAName) {
     EXPECT_EQ(fileDialogs[1].initialFile, "");
 }
 
+// With no level (at start-up, or after a cancelled chooser) nothing is saved:
+// no dialog, and the file the user opened stays as it was.
+TEST_F(CommandsTest, WithoutALevelNothingIsSaved) {
+    WadBuilder wad;
+    addLevel(wad, "MAP01", LevelRecords{});
+    addLevel(wad, "MAP02", LevelRecords{});
+    const std::string path = writeWad("two.wad", wad);
+    const std::vector<uint8_t> original = readFileBytes(path);
+    for (int cancelled = 0; cancelled < 2; ++cancelled) {
+        if (cancelled) {
+            answerNextDialog([](HWND dialog) { SendMessage(dialog, WM_CLOSE, 0, 0); });
+            open(path);
+            ASSERT_EQ(level.lumpTotal(), 0);
+        }
+        for (int cmd : {cmSave, cmSaveAs}) {
+            const size_t dialogsBefore = fileDialogs.size();
+            messages.clear();
+            command(cmd);
+            EXPECT_EQ(fileDialogs.size(), dialogsBefore);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "There is no level to save. Open a level or start a new one first.");
+        }
+    }
+    EXPECT_EQ(readFileBytes(path), original);
+}
+
 // The game's WAD is the same file under any form of its path: the editor
 // never writes it.
 TEST_F(CommandsTest, GameWadUnderAnyFormOfItsPath) {
