@@ -74,10 +74,8 @@ struct SideCount {
 void countSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
               SideCount& c) {
     ++c.counted;
-    if (position == q) {
-        ++c.right;
-        return;
-    }
+    // The candidate itself needs no case of its own: it is collinear with its
+    // line and runs its way (a candidate has a length), so it goes right.
     const int flags = classifySeg(line, seg);
     if (isCut(flags)) {
         ++c.right;
@@ -101,34 +99,45 @@ bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Sc
 void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std::atomic<Score>& best) {
     const PartitionLine line = partitionLine(g.ends[q]);
     const auto total = static_cast<int64_t>(g.ends.size());
-    const auto& treeNodes = tree.treeNodes();
-    thread_local std::vector<int32_t> pending, touchedLeaves;
-    pending.assign(1, 0);
+    const SegTree::TreeNode* treeNodes = tree.treeNodes().data();
+    const BoxSides sides(line);
+    // Boxes the line passes through: leaves wait in touchedLeaves, inner
+    // boxes on a stack. The tree is at most SegTree::maxDepth deep, and the
+    // walk keeps at most one box of each depth on the stack, and the root.
+    int32_t pending[SegTree::maxDepth + 2];
+    size_t pendingCount = 0;
+    thread_local std::vector<int32_t> touchedLeaves;
     touchedLeaves.clear();
     SideCount c;
-    while (!pending.empty()) {
-        const int32_t index = pending.back();
-        pending.pop_back();
-        const SegTree::TreeNode& node = treeNodes[static_cast<size_t>(index)];
-        int64_t least, greatest;
-        sideRange(line, node.box, least, greatest);
+    // Counts a box wholly on one side at once, or keeps it for later; false
+    // when the candidate can no longer win. Both children of a box are
+    // placed before either is opened, so that a lopsided candidate is given
+    // up as early as possible.
+    auto place = [&](int32_t index) {
+        const SegTree::TreeNode& node = treeNodes[index];
         const int64_t segsHere = node.end - node.begin;
-        if (least > 0) {  // wholly right: every end strictly right
+        if (sides.least(node.box) > 0) {  // wholly right: every end strictly right
             c.right += segsHere;
-            c.counted += segsHere;
-        } else if (greatest < 0) {  // wholly left
+        } else if (sides.greatest(node.box) < 0) {  // wholly left
             c.left += segsHere;
-            c.counted += segsHere;
-        } else if (node.first < 0) {
-            touchedLeaves.push_back(index);
         } else {
-            pending.push_back(node.first + 1);
-            pending.push_back(node.first);
+            if (node.first < 0)
+                touchedLeaves.push_back(index);
+            else
+                pending[pendingCount++] = index;
+            return true;
         }
+        c.counted += segsHere;
+        return !cannotWin(c, total, q, best);
+    };
+    if (!place(0)) return;
+    while (pendingCount != 0) {
+        const int32_t first = treeNodes[pending[--pendingCount]].first;
+        if (!place(first) || !place(first + 1)) return;
     }
     for (const int32_t index : touchedLeaves) {
         if (cannotWin(c, total, q, best)) return;
-        const SegTree::TreeNode& leaf = treeNodes[static_cast<size_t>(index)];
+        const SegTree::TreeNode& leaf = treeNodes[index];
         for (uint32_t i = leaf.begin; i < leaf.end; ++i)
             countSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint32_t leafSize = 16;
+constexpr uint32_t leafSize = 32;
 
 SegTree::Box boxOf(const SegEnds& e) {
     return {std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};

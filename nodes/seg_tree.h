@@ -17,6 +17,10 @@ public:
     // `ends` in list order.
     explicit SegTree(const std::vector<SegEnds>& ends);
 
+    // Depth of the deepest box (the root's is 0): lists are split at the
+    // median, and a list holds fewer than 2^32 segs.
+    static constexpr size_t maxDepth = 32;
+
     struct Box {
         int32_t xmin, ymin, xmax, ymax;
     };
@@ -39,11 +43,21 @@ private:
     std::vector<uint32_t> leafPositions_;
 };
 
-// The least and the greatest side value over a box's corners.
-inline void sideRange(const PartitionLine& line, const SegTree::Box& box, int64_t& least, int64_t& greatest) {
-    // d = c - a x + b y is linear: its extremes lie at opposite corners.
-    const int64_t ax1 = line.a * box.xmin, ax2 = line.a * box.xmax;
-    const int64_t by1 = line.b * box.ymin, by2 = line.b * box.ymax;
-    least = line.c - std::max(ax1, ax2) + std::min(by1, by2);
-    greatest = line.c - std::min(ax1, ax2) + std::max(by1, by2);
-}
+// The least and the greatest side value of a line over a box's corners.
+// d = c - a x + b y is linear, so its extremes lie at opposite corners; which
+// corners is decided once per line by the signs of a and b.
+class BoxSides {
+public:
+    explicit BoxSides(const PartitionLine& line)
+        : a_(line.a), b_(line.b), c_(line.c), aPositive_(line.a >= 0), bPositive_(line.b >= 0) {}
+    int64_t least(const SegTree::Box& box) const {
+        return c_ - a_ * (aPositive_ ? box.xmax : box.xmin) + b_ * (bPositive_ ? box.ymin : box.ymax);
+    }
+    int64_t greatest(const SegTree::Box& box) const {
+        return c_ - a_ * (aPositive_ ? box.xmin : box.xmax) + b_ * (bPositive_ ? box.ymax : box.ymin);
+    }
+
+private:
+    int64_t a_, b_, c_;
+    bool aPositive_, bPositive_;
+};

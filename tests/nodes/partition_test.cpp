@@ -1,9 +1,13 @@
 // Seg creation, the side test, crossing points and the division of a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "nodes/geometry.h"
 #include "nodes/partition.h"
 #include "nodes/segs.h"
+#include "nodes/worker_pool.h"
 #include "tests/nodes/stage_fixture.h"
 
 namespace {
@@ -182,6 +186,58 @@ TEST_F(PartitionTest, LowestCostThenEarliestCandidate) {
     addLine({0, 0}, {64, 0}, 0);
     const SegList all = createSegs();
     EXPECT_EQ(all[choosePartition(all)].linedef, middle);
+}
+
+// The partition rule counted plainly: every seg against every candidate.
+size_t plainChoice(const SegList& list) {
+    size_t best = list.size();
+    int64_t bestCost = 0;
+    for (size_t q = 0; q < list.size(); ++q) {
+        const SegEnds ends = segEnds(list[q]);
+        if (ends.x1 == ends.x2 && ends.y1 == ends.y2) continue;
+        const PartitionLine line = partitionLine(ends);
+        int64_t right = 0, left = 0, cuts = 0;
+        for (size_t k = 0; k < list.size(); ++k) {
+            const int flags = classifySeg(line, segEnds(list[k]));
+            if (k == q) {
+                ++right;
+            } else if (isCut(flags)) {
+                ++right, ++left, ++cuts;
+            } else if (isCollinear(flags)) {
+                ++(collinearGoesRight(line, segEnds(list[k]), list[k].direction, list[q].direction) ? right : left);
+            } else {
+                right += touchesRight(flags);
+                left += touchesLeft(flags);
+            }
+        }
+        const int64_t cost = std::max(right, left) + 8 * cuts;
+        if (right > 0 && left > 0 && (best == list.size() || cost < bestCost)) best = q, bestCost = cost;
+    }
+    return best;
+}
+
+// Random lists on a coarse grid (many collinear segs, equal costs, segs of
+// no length and ends near other lines) of a few hundred segs, so that the
+// box tree has many leaves: the search, with its bounds, its box counts and
+// its threads, picks exactly the candidate that the plain count picks.
+TEST_F(PartitionTest, SearchPicksWhatThePlainCountPicks) {
+    std::mt19937 random(6);
+    WorkerPool workers(3);
+    for (int round = 0; round < 40; ++round) {
+        const int size = 50 + round * 15;
+        const int grid = round % 2 ? 8 : 1;
+        std::uniform_int_distribution<int32_t> place(-40, 40), step(-6, 6), direction(0, 1);
+        SegList list;
+        for (int k = 0; k < size; ++k) {
+            const int32_t x = place(random) * grid, y = place(random) * grid;
+            const int32_t dx = step(random) * grid, dy = (round % 3 ? step(random) : 0) * grid;
+            list.push_back({0, 0, 0, k, static_cast<int16_t>(direction(random)), 0, x, y, x + dx, y + dy});
+        }
+        const size_t expected = plainChoice(list);
+        ASSERT_LT(expected, list.size()) << "round " << round;
+        EXPECT_EQ(choosePartition(list), expected) << "round " << round;
+        EXPECT_EQ(choosePartition(list, &workers), expected) << "round " << round;
+    }
 }
 
 TEST_F(PartitionTest, BoundingBoxOfBothEnds) {
