@@ -15,10 +15,6 @@ void resetOutputLayout() { outputLayout = {}; }
 
 namespace {
 
-const char* const levelOrder[10] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                    "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
-
-constexpr int64_t wadHeaderBytes = 12;
 constexpr int64_t maxFileBytes = 0x7FFFFFFF;  // offsets and sizes are int32
 
 // The entry just before the level's first lump is its marker; the level's
@@ -32,13 +28,13 @@ void makeDirectory() {
     outputLayout.directory[0] = m;
     bool gameOrder = static_cast<size_t>(marker) + 10 < inputDirectory.size();
     for (int k = 0; gameOrder && k < 10; ++k)
-        gameOrder = lumpNameEquals(inputDirectory[static_cast<size_t>(marker + 1 + k)].name, levelOrder[k]);
-    for (int k = 0; k < 10; ++k) {
+        gameOrder = lumpNameEquals(inputDirectory[static_cast<size_t>(marker + 1 + k)].name, levelLumpOrder[k]);
+    for (int k = 0; k < levelLumpCount; ++k) {
         LumpEntry& e = outputLayout.directory[static_cast<size_t>(k + 1)];
         if (gameOrder)
             std::memcpy(e.name, inputDirectory[static_cast<size_t>(marker + 1 + k)].name, lumpNameLength);
         else
-            setLumpName(e.name, levelOrder[k]);
+            setLumpName(e.name, levelLumpOrder[k]);
     }
 }
 
@@ -51,14 +47,16 @@ void placeLump(int64_t& position, int k, int64_t size) {
     position += size;
 }
 
-template <class R> std::vector<uint8_t> encoded(const std::vector<R>& records, void (*encode)(const R&, uint8_t*),
-                                                size_t recordBytes) {
-    std::vector<uint8_t> out(records.size() * recordBytes);
-    for (size_t i = 0; i < records.size(); ++i) encode(records[i], out.data() + i * recordBytes);
-    return out;
+void encodeBox(const BoundingBox& box, uint8_t* b) {
+    writeInt16(b, box.top);
+    writeInt16(b + 2, box.bottom);
+    writeInt16(b + 4, box.left);
+    writeInt16(b + 6, box.right);
 }
 
-void encodeSeg(const Seg& s, uint8_t* b) {
+}  // namespace
+
+void encodeRecord(const Seg& s, uint8_t* b) {
     writeInt16(b, s.startVertex);
     writeInt16(b + 2, s.endVertex);
     writeUint16(b + 4, s.angle);
@@ -67,19 +65,12 @@ void encodeSeg(const Seg& s, uint8_t* b) {
     writeInt16(b + 10, s.offset);
 }
 
-void encodeSubsector(const Subsector& s, uint8_t* b) {
+void encodeRecord(const Subsector& s, uint8_t* b) {
     writeInt16(b, s.segCount);
     writeInt16(b + 2, s.firstSeg);
 }
 
-void encodeBox(const BoundingBox& box, uint8_t* b) {
-    writeInt16(b, box.top);
-    writeInt16(b + 2, box.bottom);
-    writeInt16(b + 4, box.left);
-    writeInt16(b + 6, box.right);
-}
-
-void encodeNode(const Node& n, uint8_t* b) {
+void encodeRecord(const Node& n, uint8_t* b) {
     writeInt16(b, n.x);
     writeInt16(b + 2, n.y);
     writeInt16(b + 4, n.dx);
@@ -90,7 +81,7 @@ void encodeNode(const Node& n, uint8_t* b) {
     writeUint16(b + 26, n.leftChild);
 }
 
-void encodeWord(const uint16_t& w, uint8_t* b) { writeUint16(b, w); }
+namespace {
 
 std::vector<uint8_t> blockmapBytes() {
     std::vector<uint8_t> out(8);
@@ -98,9 +89,12 @@ std::vector<uint8_t> blockmapBytes() {
     writeInt16(out.data() + 2, blockmapHeader.originY);
     writeInt16(out.data() + 4, blockmapHeader.columns);
     writeInt16(out.data() + 6, blockmapHeader.rows);
+    out.reserve(8 + 2 * (blockmapOffsets.size() + blockmapLists.size()));
     for (const auto* words : {&blockmapOffsets, &blockmapLists}) {
-        const auto bytes = encoded(*words, encodeWord, 2);
-        out.insert(out.end(), bytes.begin(), bytes.end());
+        for (const uint16_t word : *words) {
+            out.push_back(static_cast<uint8_t>(word));
+            out.push_back(static_cast<uint8_t>(word >> 8));
+        }
     }
     return out;
 }
@@ -111,15 +105,15 @@ int64_t rejectSize(int64_t count) { return (count * count + 7) / 8; }
 
 void layOutOutput() {
     makeDirectory();
-    int64_t position = wadHeaderBytes;
+    int64_t position = wadHeaderSize;
     placeLump(position, 0, static_cast<int64_t>(things.size()));
     placeLump(position, 1, static_cast<int64_t>(linedefs.size()) * recordSize<Linedef>);
     placeLump(position, 2, static_cast<int64_t>(sidedefs.size()) * recordSize<Sidedef>);
     print("\nFound %lu used vertices\n", static_cast<unsigned long>(vertexes.size()));
     placeLump(position, 3, static_cast<int64_t>(vertexes.size()) * recordSize<Vertex>);
-    placeLump(position, 4, static_cast<int64_t>(segs.size()) * 12);
-    placeLump(position, 5, static_cast<int64_t>(subsectors.size()) * 4);
-    placeLump(position, 6, static_cast<int64_t>(nodes.size()) * 28);
+    placeLump(position, 4, static_cast<int64_t>(segs.size()) * recordSize<Seg>);
+    placeLump(position, 5, static_cast<int64_t>(subsectors.size()) * recordSize<Subsector>);
+    placeLump(position, 6, static_cast<int64_t>(nodes.size()) * recordSize<Node>);
     placeLump(position, 7, static_cast<int64_t>(sectors.size()));
     outputLayout.rejectSize = rejectSize(sectorCount);
     placeLump(position, 8, outputLayout.rejectSize);
@@ -130,7 +124,7 @@ void layOutOutput() {
 }
 
 void writeOutput(OutputFile& out) {
-    uint8_t header[wadHeaderBytes];
+    uint8_t header[wadHeaderSize];
     encodeWadHeader({{inputHeader.magic[0], inputHeader.magic[1], inputHeader.magic[2], inputHeader.magic[3]}, 11,
                      static_cast<int32_t>(outputLayout.directoryOffset)},
                     header);
@@ -140,9 +134,9 @@ void writeOutput(OutputFile& out) {
     put(encodeRecords(linedefs));
     put(encodeRecords(sidedefs));
     put(encodeRecords(vertexes));
-    put(encoded(segs, encodeSeg, 12));
-    put(encoded(subsectors, encodeSubsector, 4));
-    put(encoded(nodes, encodeNode, 28));
+    put(encodeRecords(segs));
+    put(encodeRecords(subsectors));
+    put(encodeRecords(nodes));
     put(sectors);
     const std::vector<uint8_t> zeros(64 * 1024, 0);
     for (int64_t left = outputLayout.rejectSize; left > 0; left -= static_cast<int64_t>(zeros.size()))

@@ -65,6 +65,15 @@ struct BuildNode {
     int32_t index = -1;                     // position in NODES
 };
 
+// The disk sizes and encoders of the SEGS, SSECTORS and NODES records, for
+// encodeRecords (wad/records.h).
+template <> inline constexpr int recordSize<Seg> = 12;
+template <> inline constexpr int recordSize<Subsector> = 4;
+template <> inline constexpr int recordSize<Node> = 28;
+void encodeRecord(const Seg& r, uint8_t* bytes);
+void encodeRecord(const Subsector& r, uint8_t* bytes);
+void encodeRecord(const Node& r, uint8_t* bytes);
+
 struct BlockmapHeader {
     int16_t originX, originY, columns, rows;
 };

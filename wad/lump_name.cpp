@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+const char* const levelLumpOrder[levelLumpCount] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                                   "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
+
 bool lumpNameEquals(const char* entryName, const char* wanted) {
     for (int i = 0; i < lumpNameLength; ++i) {
         if (entryName[i] != wanted[i]) return false;

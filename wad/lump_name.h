@@ -12,6 +12,11 @@ bool lumpNameEquals(const char* entryName, const char* wanted);
 // True when the first n bytes of the entry equal the first n bytes of prefix.
 bool lumpNameHasPrefix(const char* entryName, const char* prefix, int n);
 
+// The lumps that follow a level marker, in the order the game's files and
+// saved levels list them.
+constexpr int levelLumpCount = 10;
+extern const char* const levelLumpOrder[levelLumpCount];
+
 // Stores `name` into an 8-byte field: at most 8 characters, the rest NUL.
 void setLumpName(char* field, const char* name);
 

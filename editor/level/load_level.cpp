@@ -12,9 +12,6 @@
 
 namespace {
 
-// The eleven entries of a new level, in the game's order.
-const char* const newLevelNames[11] = {"MAP01",    "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                       "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
 
 const char* const noMemoryMessage = "There is not enough memory to hold this level, so no level is open.";
 
@@ -129,7 +126,9 @@ std::optional<std::string> newLevel() {
     std::memcpy(level.header.magic, "PWAD", 4);
     level.header.lumpCount = 11;
     level.directory.assign(11, LumpEntry{});
-    for (int i = 0; i < 11; ++i) setLumpName(level.directory[static_cast<size_t>(i)].name, newLevelNames[i]);
+    setLumpName(level.directory[0].name, "MAP01");
+    for (int i = 0; i < levelLumpCount; ++i)
+        setLumpName(level.directory[static_cast<size_t>(i) + 1].name, levelLumpOrder[i]);
     level.firstEntry = 0;
     level.endEntry = 11;
     // Every entry has size 0, so the lumps are built as loading builds them

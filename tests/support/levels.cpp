@@ -9,9 +9,6 @@
 
 namespace {
 
-const char* const levelLumps[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                    "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
-
 bool isNodeLump(int i) { return i == 4 || i == 5 || i == 6 || i == 8 || i == 9; }
 
 WadFile openOrThrow(const std::string& path) {
@@ -38,10 +35,10 @@ std::vector<uint8_t> extractLevelPwad(const std::string& wadPath, const std::str
         if (!lumpNameEquals(dir[i].name, level.c_str())) continue;
         WadBuilder b;
         b.marker(level.c_str());
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < levelLumpCount; ++k) {
             const LumpEntry& e = dir[i + 1 + k];
-            if (!lumpNameEquals(e.name, levelLumps[k])) throw std::runtime_error(level + ": unexpected lump order");
-            b.lump(levelLumps[k], keepNodes || !isNodeLump(k) ? f.readLump(e) : std::vector<uint8_t>{});
+            if (!lumpNameEquals(e.name, levelLumpOrder[k])) throw std::runtime_error(level + ": unexpected lump order");
+            b.lump(levelLumpOrder[k], keepNodes || !isNodeLump(k) ? f.readLump(e) : std::vector<uint8_t>{});
         }
         return b.build();
     }
