@@ -45,16 +45,23 @@ struct OpenChoice {
     std::string name;  // without its directory
 };
 
-std::optional<OpenChoice> askFileToOpen(HWND window) {
-    std::vector<char> file(pathRoom, '\0');
-    std::vector<char> title(pathRoom, '\0');
+// The settings both file dialogs share: owned by the main window, WAD files
+// first, the chosen path into `file`.
+OPENFILENAME wadFileDialog(HWND window, std::vector<char>& file) {
     OPENFILENAME dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window;
     dialog.lpstrFilter = wadFilters;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
-    dialog.nMaxFile = pathRoom;
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    return dialog;
+}
+
+std::optional<OpenChoice> askFileToOpen(HWND window) {
+    std::vector<char> file(pathRoom, '\0');
+    std::vector<char> title(pathRoom, '\0');
+    OPENFILENAME dialog = wadFileDialog(window, file);
     dialog.lpstrFileTitle = title.data();
     dialog.nMaxFileTitle = pathRoom;
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
@@ -65,13 +72,7 @@ std::optional<OpenChoice> askFileToOpen(HWND window) {
 std::optional<std::string> askFileToSave(HWND window) {
     std::vector<char> file(pathRoom, '\0');
     currentFileName.copy(file.data(), pathRoom - 1);
-    OPENFILENAME dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window;
-    dialog.lpstrFilter = wadFilters;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = pathRoom;
+    OPENFILENAME dialog = wadFileDialog(window, file);
     dialog.lpstrDefExt = "WAD";
     dialog.Flags = OFN_PATHMUSTEXIST;
     if (!GetSaveFileName(&dialog)) return std::nullopt;
