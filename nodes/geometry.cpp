@@ -68,9 +68,9 @@ int classifyCrossing(const PartitionLine& line, const SegEnds& seg, int64_t d1, 
     return sideFlags(d1, d2);
 }
 
-bool collinearGoesRight(const PartitionLine& line, const SegEnds& seg, int16_t direction,
-                        int16_t partitionDirection) {
-    const int64_t dot = static_cast<int64_t>(seg.x2 - seg.x1) * line.dx + static_cast<int64_t>(seg.y2 - seg.y1) * line.dy;
+bool collinearGoesRight(const PartitionLine& line, const SegEnds& seg, int16_t direction, int16_t partitionDirection) {
+    const int64_t dot =
+        static_cast<int64_t>(seg.x2 - seg.x1) * line.dx + static_cast<int64_t>(seg.y2 - seg.y1) * line.dy;
     if (dot != 0) return dot > 0;
     return direction == partitionDirection;
 }

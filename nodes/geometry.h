@@ -22,19 +22,17 @@ struct Point {
 // The line through a seg's start P1 and end P2, directed from P1 to P2, with
 // the terms of the side value and of the crossing point worked out once.
 struct PartitionLine {
-    int32_t x1, y1;    // P1
-    int32_t dx, dy;    // P2 - P1
-    int64_t a, b, c;   // side value d(S) = c - a * sx + b * sy
-    double m1, mc1;    // x = m1 * y + mc1 (used when either line is vertical)
-    double k1, kc1;    // y = k1 * x + kc1
+    int32_t x1, y1;   // P1
+    int32_t dx, dy;   // P2 - P1
+    int64_t a, b, c;  // side value d(S) = c - a * sx + b * sy
+    double m1, mc1;   // x = m1 * y + mc1 (used when either line is vertical)
+    double k1, kc1;   // y = k1 * x + kc1
 };
 PartitionLine partitionLine(const SegEnds& ends);
 
 // Side value of a point: > 0 right of the directed line, < 0 left, 0 on it.
 // Exact for any 16-bit coordinates (64-bit products).
-inline int64_t sideValue(const PartitionLine& line, int32_t x, int32_t y) {
-    return line.c - line.a * x + line.b * y;
-}
+inline int64_t sideValue(const PartitionLine& line, int32_t x, int32_t y) { return line.c - line.a * x + line.b * y; }
 
 // The crossing point of the line with the seg's line, rounded half away from zero.
 Point intersect(const PartitionLine& line, const SegEnds& seg);
@@ -79,5 +77,4 @@ inline int classifySeg(const PartitionLine& line, const SegEnds& seg, Point* cut
 // Side of a collinear seg: right when it runs the same way as the partition
 // seg, left when it runs the opposite way; when neither holds (a zero-length
 // seg) right exactly when its direction value equals the partition seg's.
-bool collinearGoesRight(const PartitionLine& line, const SegEnds& seg, int16_t direction,
-                        int16_t partitionDirection);
+bool collinearGoesRight(const PartitionLine& line, const SegEnds& seg, int16_t direction, int16_t partitionDirection);

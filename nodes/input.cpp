@@ -47,9 +47,7 @@ static std::vector<uint8_t> wholeRecords(std::vector<uint8_t> bytes, size_t reco
     return bytes;
 }
 
-void loadThings() {
-    things = wholeRecords(readLevelLump("THINGS", "Must have at least 1 thing"), recordSize<Thing>);
-}
+void loadThings() { things = wholeRecords(readLevelLump("THINGS", "Must have at least 1 thing"), recordSize<Thing>); }
 
 void loadLinedefs() {
     const auto bytes = readLevelLump("LINEDEFS", "Couldn't find any Linedefs");

@@ -125,7 +125,8 @@ void layOutOutput() {
 
 void writeOutput(OutputFile& out) {
     uint8_t header[wadHeaderSize];
-    encodeWadHeader({{inputHeader.magic[0], inputHeader.magic[1], inputHeader.magic[2], inputHeader.magic[3]}, 11,
+    encodeWadHeader({{inputHeader.magic[0], inputHeader.magic[1], inputHeader.magic[2], inputHeader.magic[3]},
+                     11,
                      static_cast<int32_t>(outputLayout.directoryOffset)},
                     header);
     out.write(header, sizeof header);

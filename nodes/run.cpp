@@ -25,9 +25,10 @@ void printStartUp(FrontEnd& ui) {
     print("DOOM node builder v1.1. Builds the nodes, blockmap and reject table of a level.\n");
     print("Part of the kivedit level tools.\n\n");
     ui.showIdentity();
-    print("Thanks to everyone who worked out and wrote down the formats of the\n"
-          "game's levels and WAD files, and to the makers of the free levels\n"
-          "on which this program was tested.\n\n");
+    print(
+        "Thanks to everyone who worked out and wrote down the formats of the\n"
+        "game's levels and WAD files, and to the makers of the free levels\n"
+        "on which this program was tested.\n\n");
     print("Current directory\t\t%s\n", directory);
     const FrontEnd::MemoryFigures memory = ui.memoryFigures();
     print("Total memory available\t\t%lu\n", static_cast<unsigned long>(memory.total));

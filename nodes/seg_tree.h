@@ -26,8 +26,8 @@ public:
     };
     struct TreeNode {
         Box box;
-        uint32_t begin, end;     // range of leafSegs under this node
-        int32_t first = -1;      // children first and first + 1; -1 for a leaf
+        uint32_t begin, end;  // range of leafSegs under this node
+        int32_t first = -1;   // children first and first + 1; -1 for a leaf
     };
 
     const std::vector<TreeNode>& treeNodes() const { return nodes_; }

@@ -22,8 +22,8 @@ struct WorkSeg {
     int32_t startVertex, endVertex;
     uint16_t angle;  // binary angle, 65536 per turn
     int32_t linedef;
-    int16_t direction;  // 0: runs with its linedef (right side); 1: against it (left side)
-    int32_t offset;     // distance from the side's first vertex to the seg's start
+    int16_t direction;       // 0: runs with its linedef (right side); 1: against it (left side)
+    int32_t offset;          // distance from the side's first vertex to the seg's start
     int32_t x1, y1, x2, y2;  // start and end points
 };
 
@@ -67,9 +67,12 @@ struct BuildNode {
 
 // The disk sizes and encoders of the SEGS, SSECTORS and NODES records, for
 // encodeRecords (wad/records.h).
-template <> inline constexpr int recordSize<Seg> = 12;
-template <> inline constexpr int recordSize<Subsector> = 4;
-template <> inline constexpr int recordSize<Node> = 28;
+template <>
+inline constexpr int recordSize<Seg> = 12;
+template <>
+inline constexpr int recordSize<Subsector> = 4;
+template <>
+inline constexpr int recordSize<Node> = 28;
 void encodeRecord(const Seg& r, uint8_t* bytes);
 void encodeRecord(const Subsector& r, uint8_t* bytes);
 void encodeRecord(const Node& r, uint8_t* bytes);
@@ -82,7 +85,7 @@ struct BlockmapHeader {
 extern WadFile inputFile;  // stays open for the whole run
 extern WadHeader inputHeader;
 extern std::vector<LumpEntry> inputDirectory;
-extern int32_t firstLevelEntry;  // smallest directory index of the five lumps read
+extern int32_t firstLevelEntry;      // smallest directory index of the five lumps read
 extern std::vector<uint8_t> things;  // whole records only, not interpreted
 extern std::vector<Linedef> linedefs;
 extern std::vector<Sidedef> sidedefs;

@@ -150,8 +150,14 @@ int32_t numberDivision(const PlannedNode& n) {
         fatalError("Partition line of linedef %ld is too long for a node (%ld,%ld)", static_cast<long>(p.linedef),
                    static_cast<long>(dx), static_cast<long>(dy));
     BuildNode b;
-    b.node = {static_cast<int16_t>(p.x1), static_cast<int16_t>(p.y1), static_cast<int16_t>(dx),
-              static_cast<int16_t>(dy),   n.rightBox,  n.leftBox, 0, 0};
+    b.node = {static_cast<int16_t>(p.x1),
+              static_cast<int16_t>(p.y1),
+              static_cast<int16_t>(dx),
+              static_cast<int16_t>(dy),
+              n.rightBox,
+              n.leftBox,
+              0,
+              0};
     buildNodes.push_back(b);
     return static_cast<int32_t>(buildNodes.size() - 1);
 }
@@ -216,9 +222,11 @@ int32_t makeSubsector(const SegList& list) {
         fatalError("Too many segs for the SSECTORS table (%lu)", static_cast<unsigned long>(first + list.size()));
     for (const WorkSeg& w : list) {
         if (w.offset > 32767)
-            fatalError("Seg offset %ld too large on linedef %ld", static_cast<long>(w.offset), static_cast<long>(w.linedef));
-        segs.push_back({static_cast<int16_t>(vertexIndex(w.startVertex)), static_cast<int16_t>(vertexIndex(w.endVertex)),
-                        w.angle, static_cast<int16_t>(w.linedef), w.direction, static_cast<int16_t>(w.offset)});
+            fatalError("Seg offset %ld too large on linedef %ld", static_cast<long>(w.offset),
+                       static_cast<long>(w.linedef));
+        segs.push_back({static_cast<int16_t>(vertexIndex(w.startVertex)),
+                        static_cast<int16_t>(vertexIndex(w.endVertex)), w.angle, static_cast<int16_t>(w.linedef),
+                        w.direction, static_cast<int16_t>(w.offset)});
     }
     subsectors.push_back({static_cast<int16_t>(list.size()), static_cast<int16_t>(first)});
     return static_cast<int32_t>(subsectors.size() - 1);
@@ -241,8 +249,10 @@ void numberNodes(int32_t root) {
         buildNodes[static_cast<size_t>(preorder[i])].index = static_cast<int32_t>(preorder.size() - 1 - i);
     for (BuildNode& b : buildNodes) {
         if (b.index < 0) continue;
-        if (b.rightNode >= 0) b.node.rightChild = static_cast<uint16_t>(buildNodes[static_cast<size_t>(b.rightNode)].index);
-        if (b.leftNode >= 0) b.node.leftChild = static_cast<uint16_t>(buildNodes[static_cast<size_t>(b.leftNode)].index);
+        if (b.rightNode >= 0)
+            b.node.rightChild = static_cast<uint16_t>(buildNodes[static_cast<size_t>(b.rightNode)].index);
+        if (b.leftNode >= 0)
+            b.node.leftChild = static_cast<uint16_t>(buildNodes[static_cast<size_t>(b.leftNode)].index);
         nodes[static_cast<size_t>(b.index)] = b.node;
     }
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 const char* const levelLumpOrder[levelLumpCount] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                                   "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
+                                                    "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
 
 bool lumpNameEquals(const char* entryName, const char* wanted) {
     for (int i = 0; i < lumpNameLength; ++i) {

@@ -5,7 +5,7 @@
 #include "wad/byte_order.h"
 
 const FlagLabel thingFlagLabels[5] = {
-    {thingLevels12, "Levels 1 && 2"}, {thingLevel3, "Level 3"}, {thingLevels45, "Level 4 && 5"},
+    {thingLevels12, "Levels 1 && 2"}, {thingLevel3, "Level 3"},           {thingLevels45, "Level 4 && 5"},
     {thingDeafGuard, "Deaf Guard"},   {thingNetworkGame, "Network Game"},
 };
 

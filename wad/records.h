@@ -70,12 +70,18 @@ struct FlagLabel {
 extern const FlagLabel thingFlagLabels[5];
 extern const FlagLabel linedefFlagLabels[9];
 
-template <class R> constexpr int recordSize = 0;
-template <> inline constexpr int recordSize<Thing> = 10;
-template <> inline constexpr int recordSize<Vertex> = 4;
-template <> inline constexpr int recordSize<Linedef> = 14;
-template <> inline constexpr int recordSize<Sidedef> = 30;
-template <> inline constexpr int recordSize<Sector> = 26;
+template <class R>
+constexpr int recordSize = 0;
+template <>
+inline constexpr int recordSize<Thing> = 10;
+template <>
+inline constexpr int recordSize<Vertex> = 4;
+template <>
+inline constexpr int recordSize<Linedef> = 14;
+template <>
+inline constexpr int recordSize<Sidedef> = 30;
+template <>
+inline constexpr int recordSize<Sector> = 26;
 
 void decodeRecord(const uint8_t* bytes, Thing& r);
 void decodeRecord(const uint8_t* bytes, Vertex& r);
@@ -89,13 +95,15 @@ void encodeRecord(const Sidedef& r, uint8_t* bytes);
 void encodeRecord(const Sector& r, uint8_t* bytes);
 
 // A lump holds size / recordSize whole records; trailing bytes belong to none.
-template <class R> std::vector<R> decodeRecords(const uint8_t* data, size_t size) {
+template <class R>
+std::vector<R> decodeRecords(const uint8_t* data, size_t size) {
     std::vector<R> out(size / recordSize<R>);
     for (size_t i = 0; i < out.size(); ++i) decodeRecord(data + i * recordSize<R>, out[i]);
     return out;
 }
 
-template <class R> std::vector<uint8_t> encodeRecords(const std::vector<R>& records) {
+template <class R>
+std::vector<uint8_t> encodeRecords(const std::vector<R>& records) {
     std::vector<uint8_t> out(records.size() * recordSize<R>);
     for (size_t i = 0; i < records.size(); ++i) encodeRecord(records[i], out.data() + i * recordSize<R>);
     return out;

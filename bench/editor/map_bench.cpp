@@ -10,10 +10,10 @@
 
 #include "editor/level/level.h"
 #include "editor/level/load_level.h"
-#include "editor/view/map_draw.h"
-#include "editor/view/view_state.h"
 #include "editor/shell/shell_state.h"
 #include "editor/shell/startup.h"
+#include "editor/view/map_draw.h"
+#include "editor/view/view_state.h"
 #include "platform/user/user.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 const char* const noMemoryMessage = "There is not enough memory to hold this level, so no level is open.";
 
 std::string cannotOpenMessage(const std::string& path) { return "I was unable to open the file " + path + "."; }

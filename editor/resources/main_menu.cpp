@@ -20,11 +20,13 @@ MenuItemTemplate popup(const char* text, std::vector<MenuItemTemplate> items) {
 }  // namespace
 
 void registerMainMenu() {
-    registerMenuResource("MAIN_MENU", MenuTemplate{{
-        popup("&File", {item("&New", cmNew), item("&Open...", cmOpen), item("&Save", cmSave),
-                        item("Save &as...", cmSaveAs), separator(), item("E&xit", cmExit)}),
-        popup("&View", {item("&Thing Editor", cmThingMode, MF_CHECKED), item("&Vertex Editor", cmVertexMode),
-                        item("&Linedef Editor", cmLinedefMode), item("&Sector Editor", cmSectorMode), separator(),
-                        item("Wad Statistics...", cmWadStatistics), item("&About Box...", cmAboutBox)}),
-    }});
+    registerMenuResource(
+        "MAIN_MENU",
+        MenuTemplate{{
+            popup("&File", {item("&New", cmNew), item("&Open...", cmOpen), item("&Save", cmSave),
+                            item("Save &as...", cmSaveAs), separator(), item("E&xit", cmExit)}),
+            popup("&View", {item("&Thing Editor", cmThingMode, MF_CHECKED), item("&Vertex Editor", cmVertexMode),
+                            item("&Linedef Editor", cmLinedefMode), item("&Sector Editor", cmSectorMode), separator(),
+                            item("Wad Statistics...", cmWadStatistics), item("&About Box...", cmAboutBox)}),
+        }});
 }

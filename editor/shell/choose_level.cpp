@@ -38,19 +38,29 @@ void pickSelected(HWND dialog) {
 }
 
 void command(HWND dialog, WORD id, WORD notification) {
-    if (id == IDOK) pickSelected(dialog);
-    else if (id == IDCANCEL) EndDialog(dialog, 0);
-    else if (id == idLevelList && notification == LBN_DBLCLK) SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    if (id == IDOK)
+        pickSelected(dialog);
+    else if (id == IDCANCEL)
+        EndDialog(dialog, 0);
+    else if (id == idLevelList && notification == LBN_DBLCLK)
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
 }
 
 }  // namespace
 
 BOOL CHOOSELEVELPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG: listLevels(dialog); return TRUE;
-    case WM_COMMAND: command(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    case WM_CLOSE: PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); return TRUE;
-    default: return FALSE;
+        case WM_INITDIALOG:
+            listLevels(dialog);
+            return TRUE;
+        case WM_COMMAND:
+            command(dialog, LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_CLOSE:
+            PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 

@@ -32,8 +32,8 @@ void readConfiguration() {
     gameDirectory = directory.data();
     gameWadPath = gameDirectory + "\\DOOM2.WAD";
     for (const ConfigKey& key : configKeys)
-        *key.value = static_cast<int16_t>(
-            GetPrivateProfileInt(configSection, key.name, key.defaultValue, configPath.c_str()));
+        *key.value =
+            static_cast<int16_t>(GetPrivateProfileInt(configSection, key.name, key.defaultValue, configPath.c_str()));
 }
 
 void writeConfiguration() {

@@ -78,11 +78,16 @@ void sized(HWND window, WPARAM sizeType) {
 
 LRESULT passToMode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (editMode) {
-    case thingMode: return thingModeProc(window, message, wParam, lParam);
-    case vertexMode: return vertexModeProc(window, message, wParam, lParam);
-    case linedefMode: return linedefModeProc(window, message, wParam, lParam);
-    case sectorMode: return sectorModeProc(window, message, wParam, lParam);
-    default: return DefWindowProc(window, message, wParam, lParam);
+        case thingMode:
+            return thingModeProc(window, message, wParam, lParam);
+        case vertexMode:
+            return vertexModeProc(window, message, wParam, lParam);
+        case linedefMode:
+            return linedefModeProc(window, message, wParam, lParam);
+        case sectorMode:
+            return sectorModeProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -117,17 +122,26 @@ namespace kivedit {
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: paint(window); return 0;
-    case WM_COMMAND:
-        if (runCommand(window, LOWORD(wParam))) return 0;
-        return DefWindowProc(window, message, wParam, lParam);
-    case WM_MOVE:
-        if (!IsIconic(window) && !IsZoomed(window)) recordMainRect(window);
-        return 0;
-    case WM_SIZE: sized(window, wParam); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    default: return passToMode(window, message, wParam, lParam);
+        case WM_PAINT:
+            paint(window);
+            return 0;
+        case WM_COMMAND:
+            if (runCommand(window, LOWORD(wParam))) return 0;
+            return DefWindowProc(window, message, wParam, lParam);
+        case WM_MOVE:
+            if (!IsIconic(window) && !IsZoomed(window)) recordMainRect(window);
+            return 0;
+        case WM_SIZE:
+            sized(window, wParam);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        default:
+            return passToMode(window, message, wParam, lParam);
     }
 }
 

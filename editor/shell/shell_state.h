@@ -10,12 +10,12 @@
 
 // --- Paths -------------------------------------------------------------------
 
-extern HINSTANCE instance;        // the program's instance: resources and windows
-extern std::string configPath;    // the Windows directory followed by "\KIVEDIT.INI"
+extern HINSTANCE instance;      // the program's instance: resources and windows
+extern std::string configPath;  // the Windows directory followed by "\KIVEDIT.INI"
 // The configuration file's section of the editor's own keys.
 constexpr const char* configSection = "CONFIG";
-extern std::string gameDirectory; // key DoomDirectory, as written (no trailing backslash added)
-extern std::string gameWadPath;   // gameDirectory followed by "\DOOM2.WAD"
+extern std::string gameDirectory;  // key DoomDirectory, as written (no trailing backslash added)
+extern std::string gameWadPath;    // gameDirectory followed by "\DOOM2.WAD"
 
 // --- The main window's place ---------------------------------------------------
 

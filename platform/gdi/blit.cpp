@@ -1,10 +1,10 @@
 // Block transfers between contexts, converting between 8-bit and 32-bit
 // pixels through the contexts' palettes.
-#include "platform/gdi/target.h"
-
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/gdi/target.h"
 
 using namespace gdi;
 
@@ -77,9 +77,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
                           shifted(from.raster.height, dy)};
     const RECT area = intersect(intersect(spanOf(x, y, width, height), to.bounds), sourceArea);
     if (isEmpty(area)) return TRUE;
-    const std::vector<uint32_t> block =
-        readBlock(source, from.raster, static_cast<int>(area.left + dx), static_cast<int>(area.top + dy), area,
-                  dest, to.raster.depth);
+    const std::vector<uint32_t> block = readBlock(source, from.raster, static_cast<int>(area.left + dx),
+                                                  static_cast<int>(area.top + dy), area, dest, to.raster.depth);
     const Brush* brush = dest->brush->hollow ? nullptr : dest->brush;
     writeBlock(to.raster, area, block, table, pixelFor(dest, brush ? brush->colour : 0, to.raster.depth));
     report(dest, area);

@@ -51,13 +51,16 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         return old;
     };
     switch (o->kind) {
-    case ObjectKind::pen: return swap(dc->pen);
-    case ObjectKind::brush: return swap(dc->brush);
-    case ObjectKind::bitmap:
-        // A bitmap is the target of at most one memory context at a time.
-        if (dc->surface || (o->selections > 0 && !o->stock && o != dc->bitmap)) return nullptr;
-        return swap(dc->bitmap);
-    case ObjectKind::palette: return nullptr;
+        case ObjectKind::pen:
+            return swap(dc->pen);
+        case ObjectKind::brush:
+            return swap(dc->brush);
+        case ObjectKind::bitmap:
+            // A bitmap is the target of at most one memory context at a time.
+            if (dc->surface || (o->selections > 0 && !o->stock && o != dc->bitmap)) return nullptr;
+            return swap(dc->bitmap);
+        case ObjectKind::palette:
+            return nullptr;
     }
     return nullptr;
 }

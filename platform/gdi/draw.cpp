@@ -1,7 +1,7 @@
 // Lines, rectangles and single pixels.
-#include "platform/gdi/target.h"
-
 #include <algorithm>
+
+#include "platform/gdi/target.h"
 
 using namespace gdi;
 
@@ -55,8 +55,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     };
     for (const RECT& side : sides) touched = unite(touched, fillWith(dc, t, side, table, &penColour));
     if (brush)
-        touched = unite(touched, fillWith(dc, t, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
-                                          table, brush));
+        touched = unite(touched,
+                        fillWith(dc, t, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, table, brush));
     report(dc, touched);
     return TRUE;
 }

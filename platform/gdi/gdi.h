@@ -58,22 +58,22 @@ BOOL DeleteObject(HGDIOBJ object);
 // --- Mixes ---------------------------------------------------------------------------
 
 // The binary mixes of pen P and pixel D.
-constexpr int R2_BLACK = 1;        // 0
-constexpr int R2_NOTMERGEPEN = 2;  // NOT(P OR D)
-constexpr int R2_MASKNOTPEN = 3;   // D AND NOT P
-constexpr int R2_NOTCOPYPEN = 4;   // NOT P
-constexpr int R2_MASKPENNOT = 5;   // P AND NOT D
-constexpr int R2_NOT = 6;          // NOT D
-constexpr int R2_XORPEN = 7;       // P XOR D
-constexpr int R2_NOTMASKPEN = 8;   // NOT(P AND D)
-constexpr int R2_MASKPEN = 9;      // P AND D
-constexpr int R2_NOTXORPEN = 10;   // NOT(P XOR D)
-constexpr int R2_NOP = 11;         // D
-constexpr int R2_MERGENOTPEN = 12; // D OR NOT P
-constexpr int R2_COPYPEN = 13;     // P
-constexpr int R2_MERGEPENNOT = 14; // P OR NOT D
-constexpr int R2_MERGEPEN = 15;    // P OR D
-constexpr int R2_WHITE = 16;       // 1
+constexpr int R2_BLACK = 1;         // 0
+constexpr int R2_NOTMERGEPEN = 2;   // NOT(P OR D)
+constexpr int R2_MASKNOTPEN = 3;    // D AND NOT P
+constexpr int R2_NOTCOPYPEN = 4;    // NOT P
+constexpr int R2_MASKPENNOT = 5;    // P AND NOT D
+constexpr int R2_NOT = 6;           // NOT D
+constexpr int R2_XORPEN = 7;        // P XOR D
+constexpr int R2_NOTMASKPEN = 8;    // NOT(P AND D)
+constexpr int R2_MASKPEN = 9;       // P AND D
+constexpr int R2_NOTXORPEN = 10;    // NOT(P XOR D)
+constexpr int R2_NOP = 11;          // D
+constexpr int R2_MERGENOTPEN = 12;  // D OR NOT P
+constexpr int R2_COPYPEN = 13;      // P
+constexpr int R2_MERGEPENNOT = 14;  // P OR NOT D
+constexpr int R2_MERGEPEN = 15;     // P OR D
+constexpr int R2_WHITE = 16;        // 1
 
 // Returns the previous mix, or 0 (and changes nothing) for an unknown one.
 int SetROP2(HDC dc, int mix);
@@ -128,7 +128,7 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
 
 struct BITMAP {
-    LONG bmType;        // 0
+    LONG bmType;  // 0
     LONG bmWidth;
     LONG bmHeight;
     LONG bmWidthBytes;  // bytes per row, even

@@ -35,8 +35,8 @@ struct StockSet {
         for (HGDIOBJ__* o : all()) o->stock = true;
     }
     std::array<HGDIOBJ__*, 11> all() {
-        return {&white, &lightGray, &gray, &darkGray, &black, &hollow, &whitePen, &blackPen, &nullPen, &bitmap,
-                &palette};
+        return {&white,    &lightGray, &gray,    &darkGray, &black,  &hollow,
+                &whitePen, &blackPen,  &nullPen, &bitmap,   &palette};
     }
 };
 
@@ -168,17 +168,28 @@ HBRUSH CreateSolidBrush(COLORREF colour) { return track(std::make_unique<Brush>(
 HGDIOBJ GetStockObject(int index) {
     StockSet& s = stock();
     switch (index) {
-    case WHITE_BRUSH: return &s.white;
-    case LTGRAY_BRUSH: return &s.lightGray;
-    case GRAY_BRUSH: return &s.gray;
-    case DKGRAY_BRUSH: return &s.darkGray;
-    case BLACK_BRUSH: return &s.black;
-    case NULL_BRUSH: return &s.hollow;
-    case WHITE_PEN: return &s.whitePen;
-    case BLACK_PEN: return &s.blackPen;
-    case NULL_PEN: return &s.nullPen;
-    case DEFAULT_PALETTE: return &s.palette;
-    default: return nullptr;
+        case WHITE_BRUSH:
+            return &s.white;
+        case LTGRAY_BRUSH:
+            return &s.lightGray;
+        case GRAY_BRUSH:
+            return &s.gray;
+        case DKGRAY_BRUSH:
+            return &s.darkGray;
+        case BLACK_BRUSH:
+            return &s.black;
+        case NULL_BRUSH:
+            return &s.hollow;
+        case WHITE_PEN:
+            return &s.whitePen;
+        case BLACK_PEN:
+            return &s.blackPen;
+        case NULL_PEN:
+            return &s.nullPen;
+        case DEFAULT_PALETTE:
+            return &s.palette;
+        default:
+            return nullptr;
     }
 }
 
@@ -229,12 +240,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
 int GetObject(HGDIOBJ object, int size, void* buffer) {
     const Bitmap* b = findBitmap(object);
     if (!b || !buffer || size < static_cast<int>(sizeof(BITMAP))) return 0;
-    const BITMAP description{0,
-                             b->width,
-                             b->height,
-                             static_cast<LONG>(b->stride),
-                             1,
-                             static_cast<WORD>(b->depth),
+    const BITMAP description{0,      b->width, b->height, static_cast<LONG>(b->stride), 1, static_cast<WORD>(b->depth),
                              nullptr};
     std::memcpy(buffer, &description, sizeof description);
     return static_cast<int>(sizeof description);

@@ -2,12 +2,12 @@
 // drawing context's state. Shared by the .cpp files of this folder only.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/surface.h"
-
-#include <cstdint>
-#include <vector>
 
 class QImage;
 

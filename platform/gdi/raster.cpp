@@ -81,8 +81,13 @@ LineFrame frameOf(POINT from, POINT to) {
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const int64_t dMajor = xMajor ? dx : dy;
     const int64_t dMinor = xMajor ? dy : dx;
-    return LineFrame{xMajor ? from.x : from.y, xMajor ? from.y : from.x, dMajor < 0 ? -1 : 1,
-                     dMinor < 0 ? -1 : 1, std::llabs(dMajor), std::llabs(dMinor), xMajor};
+    return LineFrame{xMajor ? from.x : from.y,
+                     xMajor ? from.y : from.x,
+                     dMajor < 0 ? -1 : 1,
+                     dMinor < 0 ? -1 : 1,
+                     std::llabs(dMajor),
+                     std::llabs(dMinor),
+                     xMajor};
 }
 
 // The steps whose coordinate `start + sign * step` lies in [lo, hi).
@@ -110,9 +115,7 @@ void limitMinorSteps(const LineFrame& f, int64_t lo, int64_t hi, int64_t& first,
         if (qLo > 0 || qHi <= 0) end = first;
         return;
     }
-    const auto stepFor = [&](int64_t q) {
-        return ceilDiv(Wide{2} * q * f.n - f.n + 1, Wide{2} * f.dm);
-    };
+    const auto stepFor = [&](int64_t q) { return ceilDiv(Wide{2} * q * f.n - f.n + 1, Wide{2} * f.dm); };
     first = static_cast<int64_t>(std::max<Wide>(first, stepFor(qLo)));
     end = static_cast<int64_t>(std::min<Wide>(end, stepFor(qHi)));
 }
@@ -180,15 +183,14 @@ RECT drawLine(const Raster& r, const RECT& clip, POINT from, POINT to, PixelOp o
     int64_t first = 0, end = f.n;
     const RECT empty{0, 0, 0, 0};
     if (clip.left >= clip.right || clip.top >= clip.bottom) return empty;
-    limitSteps(f.major0, f.majorSign, f.xMajor ? clip.left : clip.top, f.xMajor ? clip.right : clip.bottom,
-               first, end);
+    limitSteps(f.major0, f.majorSign, f.xMajor ? clip.left : clip.top, f.xMajor ? clip.right : clip.bottom, first, end);
     limitMinorSteps(f, f.xMajor ? clip.top : clip.left, f.xMajor ? clip.bottom : clip.right, first, end);
     if (first >= end) return empty;
     const MinorStep m = minorAt(f, first);
     const POINT a = pointAt(f, first, m.q);
     const int64_t steps = end - first;
-    const int64_t minorSteps = r.depth == 8 ? walkLine<uint8_t>(r, f, a, m.rest, steps, op)
-                                            : walkLine<uint32_t>(r, f, a, m.rest, steps, op);
+    const int64_t minorSteps =
+        r.depth == 8 ? walkLine<uint8_t>(r, f, a, m.rest, steps, op) : walkLine<uint32_t>(r, f, a, m.rest, steps, op);
     // Both coordinates are monotonic, so the end pixels bound the rest.
     const POINT b = pointAt(f, end - 1, m.q + minorSteps);
     return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};

@@ -3,10 +3,10 @@
 // rectangles before they call in.
 #pragma once
 
-#include "platform/win_types.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/win_types.h"
 
 namespace gdi {
 

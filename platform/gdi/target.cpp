@@ -2,7 +2,6 @@
 #include "platform/gdi/target.h"
 
 #include <QImage>
-
 #include <algorithm>
 
 namespace gdi {
@@ -22,9 +21,7 @@ RECT unite(const RECT& a, const RECT& b) {
 }
 
 RECT spanOf(int x, int y, int width, int height) {
-    const auto edge = [](int64_t v) {
-        return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    };
+    const auto edge = [](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     const int64_t x2 = int64_t{x} + width, y2 = int64_t{y} + height;
     return RECT{edge(std::min<int64_t>(x, x2)), edge(std::min<int64_t>(y, y2)), edge(std::max<int64_t>(x, x2)),
                 edge(std::max<int64_t>(y, y2))};

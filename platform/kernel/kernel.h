@@ -92,9 +92,7 @@ inline HLOCAL LocalReAlloc(HLOCAL block, UINT bytes, UINT flags) {
     return reinterpret_cast<HLOCAL>(GlobalReAlloc(reinterpret_cast<HGLOBAL>(block), bytes, flags));
 }
 inline UINT LocalSize(HLOCAL block) { return GlobalSize(reinterpret_cast<HGLOBAL>(block)); }
-inline HLOCAL LocalFree(HLOCAL block) {
-    return reinterpret_cast<HLOCAL>(GlobalFree(reinterpret_cast<HGLOBAL>(block)));
-}
+inline HLOCAL LocalFree(HLOCAL block) { return reinterpret_cast<HLOCAL>(GlobalFree(reinterpret_cast<HGLOBAL>(block))); }
 
 // Free-memory figures, measured from the machine (informative only): the
 // memory available to programs, and the largest block GlobalAlloc could give

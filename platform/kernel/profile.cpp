@@ -26,9 +26,9 @@ enum class LineKind { other, section, key };
 
 // One line of the file, as positions in its text.
 struct ProfileLine {
-    size_t begin = 0;       // first byte
-    size_t end = 0;         // end of the text, before the line break
-    size_t next = 0;        // first byte of the following line
+    size_t begin = 0;  // first byte
+    size_t end = 0;    // end of the text, before the line break
+    size_t next = 0;   // first byte of the following line
     LineKind kind = LineKind::other;
     std::string_view name;  // the section's or the key's name, without blanks
     size_t valueBegin = 0;  // key lines: the value's first byte, after "=" and blanks
@@ -170,8 +170,7 @@ bool writable(std::string_view section, std::string_view key, std::string_view v
 }
 
 // `text` with the key set to `value`.
-std::string withValue(const std::string& text, std::string_view section, std::string_view key,
-                      std::string_view value) {
+std::string withValue(const std::string& text, std::string_view section, std::string_view key, std::string_view value) {
     const auto lines = splitLines(text);
     const std::string lineBreak = lineBreakOf(text);
     const size_t header = findSection(lines, section);

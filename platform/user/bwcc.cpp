@@ -95,8 +95,10 @@ LRESULT shadeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(window, &paint);
             return 0;
         }
-        case WM_GETDLGCODE: return DLGC_STATIC;
-        default: return DefWindowProc(window, message, wParam, lParam);
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 

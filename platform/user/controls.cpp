@@ -63,11 +63,17 @@ LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             edit->setText(toQt(lParam));
             sendCommand(window, EN_CHANGE);
             return TRUE;
-        case WM_GETTEXT: return copyText(edit->text(), wParam, lParam);
-        case WM_GETTEXTLENGTH: return edit->text().toLocal8Bit().size();
-        case EM_LIMITTEXT: edit->setMaxLength(wParam ? static_cast<int>(wParam) : 32767); return 0;
-        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        default: return controlDefault(window, message, wParam, lParam);
+        case WM_GETTEXT:
+            return copyText(edit->text(), wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return edit->text().toLocal8Bit().size();
+        case EM_LIMITTEXT:
+            edit->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        default:
+            return controlDefault(window, message, wParam, lParam);
     }
 }
 
@@ -100,8 +106,10 @@ LRESULT staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             label->setPixmap(QPixmap::fromImage(iconImage(window->icon)));
             return reinterpret_cast<LRESULT>(previous);
         }
-        case WM_GETDLGCODE: return DLGC_STATIC;
-        default: return controlDefault(window, message, wParam, lParam);
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        default:
+            return controlDefault(window, message, wParam, lParam);
     }
 }
 
@@ -117,9 +125,13 @@ std::string stripMnemonics(const std::string& text) {
 LRESULT controlDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
-        case WM_KEYUP: deliverKeyToWidget(window, message, wParam, lParam); return 0;
-        case WM_CHAR: return 0;  // the widget took the character with its key
-        default: return DefWindowProc(window, message, wParam, lParam);
+        case WM_KEYUP:
+            deliverKeyToWidget(window, message, wParam, lParam);
+            return 0;
+        case WM_CHAR:
+            return 0;  // the widget took the character with its key
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -134,18 +146,24 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 button->setText(QString::fromLocal8Bit(window->text.c_str()));
             }
             return TRUE;
-        case BM_GETCHECK: return button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        case BM_GETCHECK:
+            return button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
         case BM_SETCHECK:
             if (button->isCheckable()) button->setChecked(wParam == BST_CHECKED);
             return 0;
         case WM_GETDLGCODE:
             switch (buttonKind(window)) {
-                case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-                case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-                case BS_GROUPBOX: return DLGC_STATIC;
-                default: return DLGC_BUTTON;
+                case BS_PUSHBUTTON:
+                    return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+                case BS_DEFPUSHBUTTON:
+                    return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+                case BS_GROUPBOX:
+                    return DLGC_STATIC;
+                default:
+                    return DLGC_BUTTON;
             }
-        default: return controlDefault(window, message, wParam, lParam);
+        default:
+            return controlDefault(window, message, wParam, lParam);
     }
 }
 
@@ -174,8 +192,8 @@ QWidget* createStaticWidget(HWND window, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     DWORD kind = window->style & 0x0F;
     label->setAlignment((kind == SS_CENTER || kind == SS_ICON) ? Qt::AlignHCenter | Qt::AlignTop
-                        : kind == SS_RIGHT                      ? Qt::AlignRight | Qt::AlignTop
-                                                                : Qt::AlignLeft | Qt::AlignTop);
+                        : kind == SS_RIGHT                     ? Qt::AlignRight | Qt::AlignTop
+                                                               : Qt::AlignLeft | Qt::AlignTop);
     if (kind == SS_ICON) {
         window->icon = LoadIcon(programInstance(), window->text.c_str());
         label->setPixmap(QPixmap::fromImage(iconImage(window->icon)));

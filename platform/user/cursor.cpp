@@ -57,8 +57,8 @@ QImage imageFromResource(const ImageResource& resource) {
     size_t bytesPerPixel = resource.bitsPerPixel == 8 ? 1 : 3;
     for (int y = 0; y < resource.height; ++y) {
         for (int x = 0; x < resource.width; ++x) {
-            size_t at = (static_cast<size_t>(y) * static_cast<size_t>(resource.width) + static_cast<size_t>(x)) *
-                        bytesPerPixel;
+            size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(resource.width) + static_cast<size_t>(x)) * bytesPerPixel;
             QRgb rgb = qRgb(0, 0, 0);
             if (at + bytesPerPixel <= resource.pixels.size()) {
                 if (bytesPerPixel == 1) {
@@ -137,8 +137,8 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
         for (int x = 0; x < image.width(); ++x) {
             QRgb p = image.pixel(x, y);
             // Rows of 32-bit pixels: blue, green, red, unused.
-            bits.insert(bits.end(), {static_cast<BYTE>(qBlue(p)), static_cast<BYTE>(qGreen(p)),
-                                     static_cast<BYTE>(qRed(p)), 0});
+            bits.insert(bits.end(),
+                        {static_cast<BYTE>(qBlue(p)), static_cast<BYTE>(qGreen(p)), static_cast<BYTE>(qRed(p)), 0});
         }
     }
     return CreateBitmap(image.width(), image.height(), 1, 32, bits.data());

@@ -77,8 +77,8 @@ void registerDialogClassAs(const std::string& name, HBRUSH background) {
 
 HWND createDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC procedure, LPARAM param,
                               bool modal) {
-    WindowClass* windowClass = findWindowClass(dialogTemplate.className.empty() ? dialogClassName
-                                                                                 : dialogTemplate.className);
+    WindowClass* windowClass =
+        findWindowClass(dialogTemplate.className.empty() ? dialogClassName : dialogTemplate.className);
     if (windowClass == nullptr) return nullptr;
     DialogState units;
     baseUnitsForFont(dialogTemplate.fontName, dialogTemplate.fontSize, &units.baseUnitX, &units.baseUnitY);
@@ -92,8 +92,8 @@ HWND createDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND owner, 
         x += origin.x, y += origin.y;
     }
     DWORD style = dialogTemplate.style & ~(WS_VISIBLE | WS_CHILD);
-    HWND dialog = createWindowInternal(windowClass, dialogTemplate.caption, style, x, y, width, height, nullptr,
-                                       owner, nullptr, 0, nullptr);
+    HWND dialog = createWindowInternal(windowClass, dialogTemplate.caption, style, x, y, width, height, nullptr, owner,
+                                       nullptr, 0, nullptr);
     if (dialog == nullptr) return nullptr;
     dialog->outerPending = false;  // a template gives the size of the client area
     dialog->dialog = std::make_unique<DialogState>(units);
@@ -188,7 +188,8 @@ HWND GetDlgItem(HWND dialog, int id) {
 
 void sendCommand(HWND control, UINT notification) {
     if (!isLiveWindow(control) || control->parent == nullptr) return;
-    SendMessage(control->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->id), static_cast<WORD>(notification)),
+    SendMessage(control->parent, WM_COMMAND,
+                MAKEWPARAM(static_cast<WORD>(control->id), static_cast<WORD>(notification)),
                 reinterpret_cast<LPARAM>(control));
 }
 

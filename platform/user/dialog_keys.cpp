@@ -89,8 +89,11 @@ bool handleDialogKey(HWND dialog, const MSG* msg) {
             }
             return true;
         }
-        case VK_ESCAPE: pressButton(dialog, IDCANCEL); return true;
-        default: return false;
+        case VK_ESCAPE:
+            pressButton(dialog, IDCANCEL);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -101,9 +101,7 @@ public:
         QSignalBlocker quiet(list_);
         list_->clear();
     }
-    LPARAM data(int i) const override {
-        return static_cast<LPARAM>(list_->item(i)->data(Qt::UserRole).toLongLong());
-    }
+    LPARAM data(int i) const override { return static_cast<LPARAM>(list_->item(i)->data(Qt::UserRole).toLongLong()); }
     void setData(int i, LPARAM data) override {
         list_->item(i)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
     }
@@ -127,8 +125,21 @@ private:
 
 // The list messages, the same for both controls.
 enum class ListOp {
-    add, insert, remove, reset, count, getCurrent, setCurrent, getText, getTextLength, find, findExact, select,
-    getData, setData, none
+    add,
+    insert,
+    remove,
+    reset,
+    count,
+    getCurrent,
+    setCurrent,
+    getText,
+    getTextLength,
+    find,
+    findExact,
+    select,
+    getData,
+    setData,
+    none
 };
 
 struct ListMessage {
@@ -185,8 +196,8 @@ int findString(const StringList& list, int start, const char* wanted, bool exact
     for (int step = 1; step <= n; ++step) {
         int i = (start + step) % n;
         QByteArray text = list.text(i).toLocal8Bit();
-        bool match = exact ? strcasecmp(text.constData(), wanted) == 0
-                           : strncasecmp(text.constData(), wanted, length) == 0;
+        bool match =
+            exact ? strcasecmp(text.constData(), wanted) == 0 : strncasecmp(text.constData(), wanted, length) == 0;
         if (match) return i;
     }
     return -1;
@@ -214,9 +225,13 @@ LRESULT handleList(StringList& list, ListOp op, bool sorted, WPARAM wParam, LPAR
             if (!valid) return err;
             list.remove(index);
             return list.count();
-        case ListOp::reset: list.clear(); return 0;
-        case ListOp::count: return list.count();
-        case ListOp::getCurrent: return list.current() >= 0 ? list.current() : err;
+        case ListOp::reset:
+            list.clear();
+            return 0;
+        case ListOp::count:
+            return list.count();
+        case ListOp::getCurrent:
+            return list.current() >= 0 ? list.current() : err;
         case ListOp::setCurrent:
             list.setCurrent(valid ? index : -1);
             return valid ? index : err;
@@ -226,7 +241,8 @@ LRESULT handleList(StringList& list, ListOp op, bool sorted, WPARAM wParam, LPAR
             memcpy(reinterpret_cast<char*>(lParam), bytes.constData(), static_cast<size_t>(bytes.size()) + 1);
             return bytes.size();
         }
-        case ListOp::getTextLength: return valid ? list.text(index).toLocal8Bit().size() : err;
+        case ListOp::getTextLength:
+            return valid ? list.text(index).toLocal8Bit().size() : err;
         case ListOp::find:
         case ListOp::findExact: {
             int found = findString(list, index, text ? text : "", op == ListOp::findExact);
@@ -237,12 +253,14 @@ LRESULT handleList(StringList& list, ListOp op, bool sorted, WPARAM wParam, LPAR
             if (found >= 0) list.setCurrent(found);
             return found >= 0 ? found : err;
         }
-        case ListOp::getData: return valid ? list.data(index) : err;
+        case ListOp::getData:
+            return valid ? list.data(index) : err;
         case ListOp::setData:
             if (!valid) return err;
             list.setData(index, lParam);
             return TRUE;
-        case ListOp::none: break;
+        case ListOp::none:
+            break;
     }
     return 0;
 }
@@ -262,11 +280,16 @@ LRESULT listControlProc(HWND window, StringList& list, bool combo, bool sorted, 
     ListOp op = listOpOf(message, combo);
     if (op != ListOp::none) return handleList(list, op, sorted, wParam, lParam);
     switch (message) {
-        case WM_SETTEXT: return combo ? -1 : TRUE;  // a drop-down list has no text of its own
-        case WM_GETTEXT: return copyCurrentText(list, wParam, lParam);
-        case WM_GETTEXTLENGTH: return list.current() >= 0 ? list.text(list.current()).toLocal8Bit().size() : 0;
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        default: return controlDefault(window, message, wParam, lParam);
+        case WM_SETTEXT:
+            return combo ? -1 : TRUE;  // a drop-down list has no text of its own
+        case WM_GETTEXT:
+            return copyCurrentText(list, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return list.current() >= 0 ? list.text(list.current()).toLocal8Bit().size() : 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default:
+            return controlDefault(window, message, wParam, lParam);
     }
 }
 
@@ -314,6 +337,6 @@ QWidget* createListBoxWidget(HWND window, QWidget* parent) {
 
 void registerListControls() {
     registerBuiltInClass({"COMBOBOX", 0, comboProc, nullptr, nullptr, nullptr, "", createComboWidget, true});
-    registerBuiltInClass({"LISTBOX", CS_DBLCLKS, listBoxProc, nullptr, nullptr, nullptr, "", createListBoxWidget,
-                          true});
+    registerBuiltInClass(
+        {"LISTBOX", CS_DBLCLKS, listBoxProc, nullptr, nullptr, nullptr, "", createListBoxWidget, true});
 }

@@ -137,8 +137,8 @@ void detachMenu(HWND window) {
 
 HMENU createSystemMenu() {
     HMENU menu = newMenu();
-    const std::pair<const char*, UINT> items[] = {{"&Restore", SC_RESTORE}, {"&Move", SC_MOVE},
-                                                  {"&Size", SC_SIZE},       {"Mi&nimize", SC_MINIMIZE},
+    const std::pair<const char*, UINT> items[] = {{"&Restore", SC_RESTORE},   {"&Move", SC_MOVE},
+                                                  {"&Size", SC_SIZE},         {"Mi&nimize", SC_MINIMIZE},
                                                   {"Ma&ximize", SC_MAXIMIZE}, {"", 0},
                                                   {"&Close", SC_CLOSE}};
     for (const auto& [text, id] : items) {

@@ -11,23 +11,34 @@ namespace {
 
 QMessageBox::Icon iconOf(UINT type) {
     switch (type & 0xF0) {
-        case MB_ICONHAND: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-        case MB_ICONASTERISK: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MB_ICONHAND:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONASTERISK:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
 // The buttons of each MB_ kind, with their answers, in the platform's order.
 std::vector<std::pair<const char*, int>> buttonsOf(UINT type) {
     switch (type & 0x0F) {
-        case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-        case MB_ABORTRETRYIGNORE: return {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
-        case MB_YESNOCANCEL: return {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
-        case MB_YESNO: return {{"&Yes", IDYES}, {"&No", IDNO}};
-        case MB_RETRYCANCEL: return {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
-        default: return {{"OK", IDOK}};
+        case MB_OKCANCEL:
+            return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+        case MB_ABORTRETRYIGNORE:
+            return {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
+        case MB_YESNOCANCEL:
+            return {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
+        case MB_YESNO:
+            return {{"&Yes", IDYES}, {"&No", IDNO}};
+        case MB_RETRYCANCEL:
+            return {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+        default:
+            return {{"OK", IDOK}};
     }
 }
 

@@ -65,8 +65,7 @@ bool takeMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool rem
             it = queue.erase(it);  // its window is gone
             continue;
         }
-        if ((window == nullptr || isSelfOrDescendant(it->hwnd, window)) &&
-            inRange(it->message, filterMin, filterMax)) {
+        if ((window == nullptr || isSelfOrDescendant(it->hwnd, window)) && inRange(it->message, filterMin, filterMax)) {
             *msg = *it;
             if (remove) queue.erase(it);
             return true;
@@ -104,11 +103,16 @@ char characterOf(const MSG* msg) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<char>(vk - 'A' + 'a');
     if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) return static_cast<char>(vk);
     switch (vk) {
-        case VK_RETURN: return '\r';
-        case VK_BACK: return '\b';
-        case VK_TAB: return '\t';
-        case VK_ESCAPE: return '\x1B';
-        default: return '\0';
+        case VK_RETURN:
+            return '\r';
+        case VK_BACK:
+            return '\b';
+        case VK_TAB:
+            return '\t';
+        case VK_ESCAPE:
+            return '\x1B';
+        default:
+            return '\0';
     }
 }
 

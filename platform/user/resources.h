@@ -23,8 +23,8 @@ struct ResourceName {
 struct DialogItemTemplate {
     std::string className;  // "BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", or a registered class
     int id;
-    std::string text;       // for an SS_ICON static: the icon's resource name
-    DWORD style;            // WS_CHILD and WS_VISIBLE are implied
+    std::string text;  // for an SS_ICON static: the icon's resource name
+    DWORD style;       // WS_CHILD and WS_VISIBLE are implied
     int x, y, cx, cy;
 };
 

@@ -24,9 +24,9 @@ using MessageBoxHandler = std::function<int(const MessageBoxShown&)>;
 // typed: the dialog adds the default extension), or nothing for Cancel.
 struct FileDialogShown {
     HWND owner;
-    bool save;  // Save As rather than Open
+    bool save;                                                 // Save As rather than Open
     std::vector<std::pair<std::string, std::string>> filters;  // (description, pattern)
-    int filterIndex;  // 1-based, as in OPENFILENAME
+    int filterIndex;                                           // 1-based, as in OPENFILENAME
     std::string initialFile;
     std::string initialDirectory;
     std::string title;  // empty: the dialog's own title

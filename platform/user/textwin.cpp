@@ -109,7 +109,8 @@ LRESULT textWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                 text->view = nullptr;
             }
             return 0;
-        default: return DefWindowProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -147,8 +148,8 @@ HWND textWindowOpen() {
         registerBuiltInClass({className, 0, textWindowProc, nullptr, nullptr, nullptr, "", nullptr, true});
     }
     text = new TextWindow;
-    HWND window = CreateWindow(className, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr,
-                               nullptr, programInstance(), nullptr);
+    HWND window = CreateWindow(className, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr, nullptr,
+                               programInstance(), nullptr);
     text->window = window;
     text->view = new QPlainTextEdit(window->client);
     text->view->setReadOnly(true);

@@ -50,14 +50,19 @@ WPARAM keyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 enum class MouseAction { press, release, doubleClick, move };
 
 UINT mouseMessage(MouseAction action, Qt::MouseButton button, bool classWantsDoubleClicks) {
-    int base = button == Qt::RightButton ? WM_RBUTTONDOWN : button == Qt::MiddleButton ? WM_MBUTTONDOWN
-                                                                                        : WM_LBUTTONDOWN;
+    int base = button == Qt::RightButton    ? WM_RBUTTONDOWN
+               : button == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                            : WM_LBUTTONDOWN;
     switch (action) {
-        case MouseAction::press: return base;
-        case MouseAction::release: return base + 1;
+        case MouseAction::press:
+            return base;
+        case MouseAction::release:
+            return base + 1;
         // Without CS_DBLCLKS the second press of a double click is a press.
-        case MouseAction::doubleClick: return classWantsDoubleClicks ? base + 2 : base;
-        case MouseAction::move: return WM_MOUSEMOVE;
+        case MouseAction::doubleClick:
+            return classWantsDoubleClicks ? base + 2 : base;
+        case MouseAction::move:
+            return WM_MOUSEMOVE;
     }
     return WM_NULL;
 }
@@ -108,8 +113,8 @@ private:
         msg.hwnd = target;
         msg.message = mouseMessage(action, event->button(), (target->windowClass->style & CS_DBLCLKS) != 0);
         msg.wParam = keyState(event->buttons(), event->modifiers());
-        msg.lParam = MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(p.x())),
-                                static_cast<WORD>(static_cast<int16_t>(p.y())));
+        msg.lParam =
+            MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(p.x())), static_cast<WORD>(static_cast<int16_t>(p.y())));
         postInput(msg);
     }
 };
@@ -156,39 +161,62 @@ WPARAM virtualKeyOf(int qtKey) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<WPARAM>('0' + (qtKey - Qt::Key_0));
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return VK_F1 + static_cast<WPARAM>(qtKey - Qt::Key_F1);
     switch (qtKey) {
-        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Backspace:
+            return VK_BACK;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backtab:
+            return VK_TAB;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: return VK_MENU;
-        case Qt::Key_Escape: return VK_ESCAPE;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_Insert: return VK_INSERT;
-        case Qt::Key_Delete: return VK_DELETE;
-        case Qt::Key_Minus: return 0xBD;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        case Qt::Key_Minus:
+            return 0xBD;
         case Qt::Key_Plus:
-        case Qt::Key_Equal: return 0xBB;
-        case Qt::Key_Comma: return 0xBC;
-        case Qt::Key_Period: return 0xBE;
-        default: return 0;
+        case Qt::Key_Equal:
+            return 0xBB;
+        case Qt::Key_Comma:
+            return 0xBC;
+        case Qt::Key_Period:
+            return 0xBE;
+        default:
+            return 0;
     }
 }
 
 int qtKeyOf(WPARAM virtualKey) {
     for (int key : {Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
-                    Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right,
-                    Qt::Key_Down, Qt::Key_Insert, Qt::Key_Delete}) {
+                    Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down,
+                    Qt::Key_Insert, Qt::Key_Delete}) {
         if (virtualKeyOf(key) == virtualKey) return key;
     }
     if (virtualKey >= 'A' && virtualKey <= 'Z') return Qt::Key_A + static_cast<int>(virtualKey - 'A');

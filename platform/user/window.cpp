@@ -163,7 +163,7 @@ HWND createWindowInternal(WindowClass* windowClass, const std::string& text, DWO
     if (window->parent != nullptr) {
         QWidget* parentClient = window->parent->client;
         window->widget = windowClass->factory ? windowClass->factory(window, parentClient)
-                                               : createSurfaceWidget(window, parentClient);
+                                              : createSurfaceWidget(window, parentClient);
         window->client = window->widget;
         mapWidget(window->widget, window);
     } else {
@@ -188,8 +188,18 @@ HWND createWindowInternal(WindowClass* windowClass, const std::string& text, DWO
     applyClassCursor(window);
     if (style & WS_DISABLED) window->widget->setEnabled(false);
 
-    CREATESTRUCT create{param, programInstance(), menu, parent, height, width, y, x, static_cast<LONG>(style),
-                        window->text.c_str(), windowClass->name.c_str(), 0};
+    CREATESTRUCT create{param,
+                        programInstance(),
+                        menu,
+                        parent,
+                        height,
+                        width,
+                        y,
+                        x,
+                        static_cast<LONG>(style),
+                        window->text.c_str(),
+                        windowClass->name.c_str(),
+                        0};
     if (SendMessage(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(window);
         return nullptr;
@@ -199,16 +209,17 @@ HWND createWindowInternal(WindowClass* windowClass, const std::string& text, DWO
     noteWindowGeometry(window);
     if (window->surface != nullptr) invalidateWhole(window, true);
     if (style & WS_VISIBLE) {
-        ShowWindow(window, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
-                                                                                             : SW_SHOW);
+        ShowWindow(window, (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                           : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                                   : SW_SHOW);
     } else if (window->parent != nullptr) {
         window->widget->hide();
     }
     return window;
 }
 
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu, HINSTANCE, void* param) {
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menu, HINSTANCE, void* param) {
     WindowClass* windowClass = className ? findWindowClass(className) : nullptr;
     if (windowClass == nullptr) return nullptr;
     if ((style & WS_CHILD) && !isLiveWindow(parent)) return nullptr;
@@ -217,8 +228,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     // For a child window the menu argument is its control id.
     int id = child ? static_cast<int>(reinterpret_cast<uintptr_t>(menu)) : 0;
     return createWindowInternal(windowClass, windowName ? windowName : "", style, x, y, width, height,
-                                child ? parent : nullptr, child ? nullptr : parent, child ? nullptr : menu, id,
-                                param);
+                                child ? parent : nullptr, child ? nullptr : parent, child ? nullptr : menu, id, param);
 }
 
 // Owned windows are destroyed first; then the window gets WM_DESTROY, and
@@ -263,10 +273,17 @@ LRESULT defaultSysCommand(HWND window, WPARAM command) {
         case SC_CLOSE:
             if (systemCloseEnabled(window)) SendMessage(window, WM_CLOSE, 0, 0);
             break;
-        case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(window, SW_SHOWMAXIMIZED); break;
-        case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
-        default: break;
+        case SC_MINIMIZE:
+            ShowWindow(window, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(window, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            ShowWindow(window, SW_RESTORE);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -276,8 +293,11 @@ LRESULT defaultSysCommand(HWND window, WPARAM command) {
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!isLiveWindow(window)) return 0;
     switch (message) {
-        case WM_CLOSE: DestroyWindow(window); return 0;
-        case WM_SYSCOMMAND: return defaultSysCommand(window, wParam);
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_SYSCOMMAND:
+            return defaultSysCommand(window, wParam);
         case WM_ERASEBKGND: {
             if (window->windowClass->background == nullptr) return 0;
             RECT client;
@@ -295,15 +315,18 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             if (isTopLevel(window)) window->widget->setWindowTitle(toQt(window->text));
             return TRUE;
-        case WM_GETTEXT: return copyText(window->text, wParam, lParam);
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
+        case WM_GETTEXT:
+            return copyText(window->text, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(window->text.size());
         case WM_SETICON: {
             HICON previous = window->icon;
             window->icon = reinterpret_cast<HICON>(lParam);
             if (isTopLevel(window)) window->widget->setWindowIcon(QPixmap::fromImage(iconImage(window->icon)));
             return reinterpret_cast<LRESULT>(previous);
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -335,8 +358,7 @@ void noteWindowGeometry(HWND window) {
     if (origin.x() != window->lastX || origin.y() != window->lastY) {
         window->lastX = origin.x();
         window->lastY = origin.y();
-        SendMessage(window, WM_MOVE, 0,
-                    MAKELPARAM(static_cast<WORD>(origin.x()), static_cast<WORD>(origin.y())));
+        SendMessage(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x()), static_cast<WORD>(origin.y())));
     }
 }
 
@@ -346,21 +368,31 @@ BOOL ShowWindow(HWND window, int command) {
     BOOL wasVisible = w->isHidden() ? FALSE : TRUE;
     bool top = isTopLevel(window);
     switch (command) {
-        case SW_HIDE: w->hide(); break;
+        case SW_HIDE:
+            w->hide();
+            break;
         case SW_SHOWNORMAL:
-        case SW_RESTORE: top ? w->showNormal() : w->show(); break;
+        case SW_RESTORE:
+            top ? w->showNormal() : w->show();
+            break;
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
-        case SW_SHOWMINNOACTIVE: top ? w->showMinimized() : w->show(); break;
-        case SW_SHOWMAXIMIZED: top ? w->showMaximized() : w->show(); break;
-        default: w->show(); break;
+        case SW_SHOWMINNOACTIVE:
+            top ? w->showMinimized() : w->show();
+            break;
+        case SW_SHOWMAXIMIZED:
+            top ? w->showMaximized() : w->show();
+            break;
+        default:
+            w->show();
+            break;
     }
     if (top && window->outerPending && w->isVisible() && !w->isMinimized() && !w->isMaximized()) {
         const RECT& r = window->outer;
         setOuterGeometry(window, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
-    if (top && (command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_RESTORE ||
-                command == SW_SHOWMAXIMIZED)) {
+    if (top &&
+        (command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_RESTORE || command == SW_SHOWMAXIMIZED)) {
         w->activateWindow();
     }
     noteWindowGeometry(window);

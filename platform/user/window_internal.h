@@ -99,16 +99,16 @@ struct HMENU__ {
 
 // The process-wide state of the window system, reset between tests.
 namespace userState {
-extern std::vector<HWND> windows;            // live windows, in creation order
-extern std::deque<MSG> queue;                // posted messages and input
+extern std::vector<HWND> windows;  // live windows, in creation order
+extern std::deque<MSG> queue;      // posted messages and input
 extern bool quitPosted;
 extern int quitCode;
 extern HWND capture;
-extern HWND focus;                           // the window that last took the keyboard focus
-extern int foreignModalDepth;                // nesting of the toolkit's own modal loops
-extern int messageLoopDepth;                 // nesting of GetMessage
+extern HWND focus;             // the window that last took the keyboard focus
+extern int foreignModalDepth;  // nesting of the toolkit's own modal loops
+extern int messageLoopDepth;   // nesting of GetMessage
 extern DWORD messageTime;
-extern int beeps;                            // MessageBeep calls, and the last type
+extern int beeps;  // MessageBeep calls, and the last type
 extern UINT lastBeep;
 }  // namespace userState
 

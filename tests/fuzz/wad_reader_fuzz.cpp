@@ -11,7 +11,8 @@
 #include "wad/records.h"
 #include "wad/wad_file.h"
 
-template <class R> static void decodeAll(const std::vector<uint8_t>& lump) {
+template <class R>
+static void decodeAll(const std::vector<uint8_t>& lump) {
     const auto records = decodeRecords<R>(lump.data(), lump.size());
     if (encodeRecords(records).size() > lump.size()) std::abort();
 }

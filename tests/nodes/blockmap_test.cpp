@@ -1,10 +1,11 @@
 // The blockmap grid, the linedef-in-block test and the two list layouts.
+#include "nodes/blockmap.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "nodes/blockmap.h"
 #include "tests/nodes/stage_fixture.h"
 
 namespace {
@@ -135,7 +136,8 @@ TEST_F(BlockmapTest, MapTooLargeEvenWithSharedLists) {
     addLine({-32768, -32768}, {32767, 32767}, 0);
     bounds(-32768, 32767, -32768, 32767);
     EXPECT_THROW(buildBlockmap(), RunEnded);
-    EXPECT_NE(ui.text.find("\nProgram Error: *** Map too large for a blockmap (262144 blocks) ***\n"), std::string::npos);
+    EXPECT_NE(ui.text.find("\nProgram Error: *** Map too large for a blockmap (262144 blocks) ***\n"),
+              std::string::npos);
     EXPECT_EQ(ui.finishedWith, exitFatal);
 }
 

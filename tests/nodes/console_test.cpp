@@ -16,7 +16,8 @@ namespace {
 // A console reading `input` and writing into `text`.
 struct Console {
     explicit Console(const std::string& input)
-        : in(fmemopen(const_cast<char*>(input.data()), input.size(), "r")), out(open_memstream(&buffer, &length)),
+        : in(fmemopen(const_cast<char*>(input.data()), input.size(), "r")),
+          out(open_memstream(&buffer, &length)),
           console(in, out) {}
     ~Console() {
         std::fclose(in);

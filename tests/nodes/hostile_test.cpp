@@ -23,8 +23,8 @@ LevelRecords linesBetween(const std::vector<std::pair<Vertex, Vertex>>& lines, i
         const auto side = static_cast<int16_t>(level.sidedefs.size());
         level.sidedefs.push_back(sidedefFacing(static_cast<int16_t>(random() % sectors)));
         level.sidedefs.push_back(sidedefFacing(static_cast<int16_t>(random() % sectors)));
-        level.linedefs.push_back({v, static_cast<int16_t>(v + 1), linedefTwoSided, 0, 0, side,
-                                  static_cast<int16_t>(side + 1)});
+        level.linedefs.push_back(
+            {v, static_cast<int16_t>(v + 1), linedefTwoSided, 0, 0, side, static_cast<int16_t>(side + 1)});
     }
     return level;
 }
@@ -32,7 +32,9 @@ LevelRecords linesBetween(const std::vector<std::pair<Vertex, Vertex>>& lines, i
 std::vector<std::pair<Vertex, Vertex>> randomLines(int count, int16_t range, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> coordinate(-range, range);
-    auto point = [&] { return Vertex{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))}; };
+    auto point = [&] {
+        return Vertex{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+    };
     std::vector<std::pair<Vertex, Vertex>> lines;
     for (int i = 0; i < count; ++i) lines.push_back({point(), point()});
     return lines;
@@ -41,10 +43,12 @@ std::vector<std::pair<Vertex, Vertex>> randomLines(int count, int16_t range, uns
 TEST(HostileTest, DegenerateGeometryEndsCleanly) {
     const Vertex a{-32768, -32768}, b{32767, 32767}, c{-32768, 32767}, d{32767, -32768}, o{0, 0};
     std::vector<std::pair<Vertex, Vertex>> star;
-    for (int16_t k = 0; k < 60; ++k) star.push_back({o, {static_cast<int16_t>(1000 - 37 * k), static_cast<int16_t>(13 * k - 400)}});
+    for (int16_t k = 0; k < 60; ++k)
+        star.push_back({o, {static_cast<int16_t>(1000 - 37 * k), static_cast<int16_t>(13 * k - 400)}});
     std::vector<std::pair<Vertex, Vertex>> stacked(40, {{10, 10}, {300, 200}});
     std::vector<std::pair<Vertex, Vertex>> points;
-    for (int16_t k = 0; k < 30; ++k) points.push_back({{static_cast<int16_t>(7 * k), 5}, {static_cast<int16_t>(7 * k), 5}});
+    for (int16_t k = 0; k < 30; ++k)
+        points.push_back({{static_cast<int16_t>(7 * k), 5}, {static_cast<int16_t>(7 * k), 5}});
     points.push_back({{0, 0}, {500, 3}});
     struct Case {
         const char* name;

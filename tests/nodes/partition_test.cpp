@@ -1,11 +1,12 @@
 // Seg creation, the side test, crossing points and the division of a list.
+#include "nodes/partition.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
 #include "nodes/geometry.h"
-#include "nodes/partition.h"
 #include "nodes/segs.h"
 #include "nodes/worker_pool.h"
 #include "tests/nodes/stage_fixture.h"
@@ -19,8 +20,8 @@ TEST(SegAngleTest, BinaryAnglesTruncateAndWrap) {
         int32_t dx, dy;
         uint16_t angle;
     } cases[] = {
-        {64, 0, 0},         {0, 64, 16384},  {-64, 0, 32768},    {0, -64, 49152},
-        {1000, -1, 65525},  {20000, -1, 65535},  // a hair south of east: never 65536
+        {64, 0, 0},      {0, 64, 16384},    {-64, 0, 32768},
+        {0, -64, 49152}, {1000, -1, 65525}, {20000, -1, 65535},  // a hair south of east: never 65536
     };
     for (const Case& c : cases) EXPECT_EQ(segAngle(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
 }
@@ -60,12 +61,12 @@ TEST(ClassifySegTest, EndsWithinTwoUnitsOfTheCutCountAsOnTheLine) {
         SegEnds seg;
         int flags;
     } cases[] = {
-        {{5, -1, 5, 10}, startOn | endLeft},       // start 1 unit from the cut: not cut
-        {{5, -10, 5, 1}, startRight | endOn},      // end 1 unit from the cut
-        {{5, -2, 5, 10}, startRight | endLeft},    // exactly 2 units: cut
-        {{5, -1, 5, 1}, startOn | endOn},          // both ends near: counts as collinear
-        {{1, 3, 9, 4}, startLeft | endLeft},       // wholly left (north of an east-pointing line)
-        {{2, 0, 8, 0}, startOn | endOn},           // on the line
+        {{5, -1, 5, 10}, startOn | endLeft},     // start 1 unit from the cut: not cut
+        {{5, -10, 5, 1}, startRight | endOn},    // end 1 unit from the cut
+        {{5, -2, 5, 10}, startRight | endLeft},  // exactly 2 units: cut
+        {{5, -1, 5, 1}, startOn | endOn},        // both ends near: counts as collinear
+        {{1, 3, 9, 4}, startLeft | endLeft},     // wholly left (north of an east-pointing line)
+        {{2, 0, 8, 0}, startOn | endOn},         // on the line
     };
     for (const Case& c : cases) {
         const int flags = classifySeg(line, c.seg);

@@ -22,7 +22,8 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('=') + 1);
-        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });
+        const bool replaced =
+            std::any_of(extra.begin(), extra.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });
         if (!replaced) env.push_back(entry);
     }
     return env;
@@ -73,15 +74,17 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector
 }
 
 Pex11Build buildWithPex11(const std::vector<uint8_t>& input, const TempDir& dir, const std::string& name) {
-    const std::string in = dir.file(name + ".wad"), out = dir.file(name + "-built.wad"), answers = dir.file(name + ".answers");
+    const std::string in = dir.file(name + ".wad"), out = dir.file(name + "-built.wad"),
+                      answers = dir.file(name + ".answers");
     writeFileBytes(in, input);
     const std::string lines = in + "\n" + out + "\n";
     writeFileBytes(answers, std::vector<uint8_t>(lines.begin(), lines.end()));
     const ProcessResult run = runProcess({KIV_PEX11}, {}, answers, dir.file(name + ".log"), std::chrono::seconds(300));
     Pex11Build build;
     if (run.exitCode != 0) {
-        build.error = "pex11 " + (run.timedOut ? std::string("timed out") : "ended with " + std::to_string(run.exitCode)) +
-                      ":\n" + run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+        build.error = "pex11 " +
+                      (run.timedOut ? std::string("timed out") : "ended with " + std::to_string(run.exitCode)) + ":\n" +
+                      run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
         return build;
     }
     build.output = readFileBytes(out);

@@ -15,8 +15,8 @@
 struct ProcessResult {
     bool started = false;
     bool timedOut = false;
-    int exitCode = -1;  // when it exited by itself
-    int signal = 0;     // when a signal ended it
+    int exitCode = -1;   // when it exited by itself
+    int signal = 0;      // when a signal ended it
     std::string output;  // standard output and error together
 };
 

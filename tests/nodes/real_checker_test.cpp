@@ -29,8 +29,8 @@ BuiltLevel lRoom() {
     for (int16_t i = 0; i < 6; ++i) l.linedefs.push_back({i, int16_t((i + 1) % 6), 0, 0, 0, i, -1});
     l.sidedefs.assign(6, Sidedef{});
     l.sectors.assign(2, Sector{});  // sector 1 is for the faults below
-    l.segs = {{3, 4, 0, 3, 0, 0},     {4, 5, 49152, 4, 0, 0}, {5, 6, 32768, 5, 0, 0},  {0, 1, 16384, 0, 0, 0},
-              {1, 2, 0, 1, 0, 0},     {2, 3, 49152, 2, 0, 0}, {6, 0, 32768, 5, 0, 320}};
+    l.segs = {{3, 4, 0, 3, 0, 0}, {4, 5, 49152, 4, 0, 0}, {5, 6, 32768, 5, 0, 0},  {0, 1, 16384, 0, 0, 0},
+              {1, 2, 0, 1, 0, 0}, {2, 3, 49152, 2, 0, 0}, {6, 0, 32768, 5, 0, 320}};
     l.subsectors = {{3, 0}, {4, 3}};
     l.nodes = {{64, 128, 0, -64, {128, 0, 0, 64}, {64, 0, 64, 384}, 0x8001, 0x8000}};
     // 4 by 2 blocks from (0, 0); each list stored in full.
@@ -62,8 +62,8 @@ TEST(BspChecker, HandBuiltLevelPassesWithItsCounts) {
 
 TEST(BspChecker, SharedIdenticalBlockListsPass) {
     BuiltLevel l = lRoom();
-    l.blockmap[4 + 2] = l.blockmap[4 + 1];                           // (2,0) shares (1,0)'s list
-    l.blockmap[4 + 6] = l.blockmap[4 + 7] = l.blockmap[4 + 5];       // the empty ones share one
+    l.blockmap[4 + 2] = l.blockmap[4 + 1];                      // (2,0) shares (1,0)'s list
+    l.blockmap[4 + 6] = l.blockmap[4 + 7] = l.blockmap[4 + 5];  // the empty ones share one
     const BspReport r = checkBuiltLevel(l);
     EXPECT_TRUE(r.ok()) << r.text();
 }
@@ -89,7 +89,9 @@ const Fault faults[] = {
     {"segPastItsVertexes", [](BuiltLevel& l) { l.segs[0].endVertex = 99; }, {BspRule::lumps}},
     {"segOnAnotherSide", [](BuiltLevel& l) { l.segs[0].direction = 1; }, {BspRule::lumps}},
     {"segEndPastItsLinedef", [](BuiltLevel& l) { l.segs[5].endVertex = 6; }, {BspRule::segOnLinedef}},
-    {"segReversed", [](BuiltLevel& l) { std::swap(l.segs[3].startVertex, l.segs[3].endVertex); }, {BspRule::segDirection}},
+    {"segReversed",
+     [](BuiltLevel& l) { std::swap(l.segs[3].startVertex, l.segs[3].endVertex); },
+     {BspRule::segDirection}},
     {"segOfNoLength", [](BuiltLevel& l) { l.segs[2].endVertex = 5; }, {BspRule::segDirection}},
     {"angleOff", [](BuiltLevel& l) { l.segs[4].angle = 1000; }, {BspRule::segAngle}},
     {"offsetOff", [](BuiltLevel& l) { l.segs[6].offset = 300; }, {BspRule::segOffset}},
@@ -118,11 +120,13 @@ const Fault faults[] = {
     {"partitionMoved", [](BuiltLevel& l) { l.nodes[0].x = 32; }, {BspRule::partitionSide}},
     {"partitionOfNoLength", [](BuiltLevel& l) { l.nodes[0].dy = 0; }, {BspRule::partitionSide}},
     // Both subsectors swapped: the tree leads each side to the other's segs.
-    {"subsectorsSwapped", [](BuiltLevel& l) { std::swap(l.subsectors[0], l.subsectors[1]); },
+    {"subsectorsSwapped",
+     [](BuiltLevel& l) { std::swap(l.subsectors[0], l.subsectors[1]); },
      {BspRule::partitionSide, BspRule::nodeBox}},
     {"blockListLacksALine", [](BuiltLevel& l) { l.blockmap[blockOffset(l, 3) + 2] = 5; }, {BspRule::blockmap}},
     {"blockListHasAFarLine", [](BuiltLevel& l) { l.blockmap[blockOffset(l, 3) + 1] = 1; }, {BspRule::blockmap}},
-    {"blockListOutOfOrder", [](BuiltLevel& l) { std::swap(l.blockmap[blockOffset(l, 4) + 1], l.blockmap[blockOffset(l, 4) + 2]); },
+    {"blockListOutOfOrder",
+     [](BuiltLevel& l) { std::swap(l.blockmap[blockOffset(l, 4) + 1], l.blockmap[blockOffset(l, 4) + 2]); },
      {BspRule::blockmap}},
     {"blockListWithoutEnd", [](BuiltLevel& l) { l.blockmap.pop_back(); }, {BspRule::blockmap}},
     {"blockOffsetPastLump", [](BuiltLevel& l) { l.blockmap[4] = 5000; }, {BspRule::blockmap}},
@@ -206,18 +210,26 @@ TEST_P(MapDefects, AreFound) {
 }
 
 const DefectCase defectCases[] = {
-    {"sameStretchOtherSectors", {{0, 0}, {64, 0}}, {{0, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 2, 3}},
+    {"sameStretchOtherSectors",
+     {{0, 0}, {64, 0}},
+     {{0, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 2, 3}},
      {{MapDefect::overlapping, 0, 1}}},
-    {"partOfAStretchOtherSectors", {{0, 0}, {64, 0}, {32, 0}, {96, 0}}, {{0, 1, 0, 0, 0, 0, -1}, {2, 3, 0, 0, 0, 1, -1}},
+    {"partOfAStretchOtherSectors",
+     {{0, 0}, {64, 0}, {32, 0}, {96, 0}},
+     {{0, 1, 0, 0, 0, 0, -1}, {2, 3, 0, 0, 0, 1, -1}},
      {{MapDefect::overlapping, 0, 1}}},
     // Drawn the other way round, right and left swap: the same sectors.
     {"sameStretchSameSectors", {{0, 0}, {64, 0}}, {{0, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1, 0}}, {}},
     {"endToEnd", {{0, 0}, {64, 0}, {128, 0}}, {{0, 1, 0, 0, 0, 0, -1}, {1, 2, 0, 0, 0, 1, -1}}, {}},
-    {"crossing", {{0, 0}, {64, 64}, {0, 64}, {64, 0}}, {{0, 1, 0, 0, 0, 0, -1}, {2, 3, 0, 0, 0, 1, -1}},
+    {"crossing",
+     {{0, 0}, {64, 64}, {0, 64}, {64, 0}},
+     {{0, 1, 0, 0, 0, 0, -1}, {2, 3, 0, 0, 0, 1, -1}},
      {{MapDefect::crossing, 0, 1}}},
     {"touchingAtAnEnd", {{0, 0}, {64, 64}, {32, 32}, {64, 0}}, {{0, 1, 0, 0, 0, 0, -1}, {2, 3, 0, 0, 0, 1, -1}}, {}},
     // Sector 2 only on both sides of its lines: it has no boundary.
-    {"selfReferencingSector", {{0, 0}, {64, 0}, {64, 64}}, {{0, 1, 0, 0, 0, 2, 2}, {1, 2, 0, 0, 0, 2, 2}, {2, 0, 0, 0, 0, 0, -1}},
+    {"selfReferencingSector",
+     {{0, 0}, {64, 0}, {64, 64}},
+     {{0, 1, 0, 0, 0, 2, 2}, {1, 2, 0, 0, 0, 2, 2}, {2, 0, 0, 0, 0, 0, -1}},
      {{MapDefect::selfReferencing, 2, -1}}},
 };
 

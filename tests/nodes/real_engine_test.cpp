@@ -52,11 +52,12 @@ std::string playLevel(const RealLevel& level, const std::string& pwadPath, const
                    dir.file(name + "-engine.log"), std::chrono::seconds(180));
     const std::string played = "Timed " + std::to_string(demoTics) + " gametics";
     if (run.started && !run.timedOut && run.exitCode == 0 && run.output.find(played) != std::string::npos) return "";
-    const std::string how = !run.started ? "did not start"
+    const std::string how = !run.started   ? "did not start"
                             : run.timedOut ? "hung"
                             : run.signal   ? "died of signal " + std::to_string(run.signal)
                                            : "ended with " + std::to_string(run.exitCode);
-    return name + ": the engine " + how + "\n" + run.output.substr(run.output.size() > 1500 ? run.output.size() - 1500 : 0);
+    return name + ": the engine " + how + "\n" +
+           run.output.substr(run.output.size() > 1500 ? run.output.size() - 1500 : 0);
 }
 
 // The engine waits on its frame timer most of the time: several games share
@@ -69,12 +70,13 @@ TEST(RealEngine, EveryFreedoomLevelBuiltByPex11Plays) {
     TempDir dir;
     std::vector<std::string> failures(levels.size());
     forEachInParallel(levels.size(), coreCount(), [&](size_t i) {
-        const Pex11Build built =
-            buildWithPex11(extractLevelPwad(gameDataPath(levels[i].wad), levels[i].level), dir, levelFileName(levels[i]));
+        const Pex11Build built = buildWithPex11(extractLevelPwad(gameDataPath(levels[i].wad), levels[i].level), dir,
+                                                levelFileName(levels[i]));
         failures[i] = built.error;
     });
     forEachInParallel(levels.size(), enginesAtOnce(), [&](size_t i) {
-        if (failures[i].empty()) failures[i] = playLevel(levels[i], dir.file(levelFileName(levels[i]) + "-built.wad"), dir);
+        if (failures[i].empty())
+            failures[i] = playLevel(levels[i], dir.file(levelFileName(levels[i]) + "-built.wad"), dir);
     });
     for (const std::string& f : failures) EXPECT_EQ(f, "");
 }

@@ -38,9 +38,9 @@ TEST(RealLevels, EveryFreedoomLevelBuiltByPex11PassesTheChecker) {
     // sectors: named as a fault of the map, and the level still passes.
     const auto e3m6 = std::find_if(levels.begin(), levels.end(), [](const RealLevel& l) { return l.level == "E3M6"; });
     const BspReport& r = reports[size_t(e3m6 - levels.begin())];
-    EXPECT_TRUE(std::any_of(r.mapDefects.begin(), r.mapDefects.end(),
-                            [](const MapDefect& d) { return d.kind == MapDefect::overlapping; }))
-        << r.text();
+    EXPECT_TRUE(std::any_of(r.mapDefects.begin(), r.mapDefects.end(), [](const MapDefect& d) {
+        return d.kind == MapDefect::overlapping;
+    })) << r.text();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Whole builds, in-process: the printed report, the output file's layout,
 // fatal errors and the file-name cases.
+#include "nodes/run.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <functional>
 
 #include "nodes/output.h"
-#include "nodes/run.h"
 #include "tests/nodes/scripted_front_end.h"
 #include "wad/byte_order.h"
 #include "wad/output_file.h"
@@ -67,7 +68,8 @@ TEST(RunTest, SquareRoomReportAndTree) {
               "\b/"  // the first of 4 candidates, 4 divided segs and 1 block
               "\n1 NODES created, with 2 SSECTORS."
               "\nFound 4 used vertices\n"
-              "\bCompleted blockmap building and saved PWAD as " + outName);
+              "\bCompleted blockmap building and saved PWAD as " +
+                  outName);
     const auto lumps = outputLumps(r.output);
     ASSERT_EQ(lumps.size(), 11u);
     const auto& ssectors = lumps[6].data;
@@ -82,7 +84,7 @@ TEST(RunTest, SquareRoomReportAndTree) {
     EXPECT_EQ(readInt16(&node[6]), 64);
     EXPECT_EQ(readUint16(&node[24]), 0x8001);  // right child
     EXPECT_EQ(readUint16(&node[26]), 0x8000);  // left child
-    EXPECT_EQ(readInt16(&node[16 + 0]), 64);  // left box: top, bottom, left, right of the first seg
+    EXPECT_EQ(readInt16(&node[16 + 0]), 64);   // left box: top, bottom, left, right of the first seg
     EXPECT_EQ(readInt16(&node[16 + 6]), 0);
     EXPECT_EQ(readInt16(&lumps[5].data[0]), 0);  // SEGS begins with the first seg
     EXPECT_EQ(readInt16(&lumps[5].data[6]), 0);
@@ -109,7 +111,7 @@ TEST(RunTest, OutputLayoutKeepsMagicMarkerAndWholeRecords) {
     LevelWad wad;
     wad.magic = "IWAD";
     wad.markerOffset = 4321;
-    wad.extraLinedefBytes = {0xAB};  // a trailing partial record
+    wad.extraLinedefBytes = {0xAB};                                                 // a trailing partial record
     for (int i = 0; i < 2; ++i) wad.level.sectors.push_back(wad.level.sectors[0]);  // 3 sectors
     const BuildResult r = buildWad(wad.build());
     ASSERT_EQ(r.exitCode, exitNormal);
@@ -118,8 +120,8 @@ TEST(RunTest, OutputLayoutKeepsMagicMarkerAndWholeRecords) {
     EXPECT_EQ(h.lumpCount, 11);
     const auto lumps = outputLumps(r.output);
     ASSERT_EQ(lumps.size(), 11u);
-    const char* names[11] = {"MAP01", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                             "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+    const char* names[11] = {"MAP01",    "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                             "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
     int64_t position = 12;
     for (size_t i = 0; i < 11; ++i) {
         EXPECT_EQ(lumps[i].name, names[i]);
@@ -148,8 +150,8 @@ TEST(RunTest, RejectSizes) {
 //   An octagon room whose VERTEXES holds two vertexes no linedef uses (input
 //   positions 2 and 7): they are dropped and the rest renumbered in order.
 TEST(RunTest, UnusedVertexesDroppedAndReported) {
-    const std::vector<Vertex> corners = {{0, 32}, {0, 96}, {32, 128}, {96, 128},
-                                         {128, 96}, {128, 32}, {96, 0}, {32, 0}};
+    const std::vector<Vertex> corners = {{0, 32},   {0, 96},   {32, 128}, {96, 128},
+                                         {128, 96}, {128, 32}, {96, 0},   {32, 0}};
     LevelWad wad;
     wad.level = room(corners);
     wad.level.vertexes.insert(wad.level.vertexes.begin() + 2, Vertex{999, 999});

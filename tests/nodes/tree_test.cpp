@@ -1,9 +1,10 @@
 // The node tree: when a list needs a node, subsector storage, and the order
 // in which nodes are numbered.
+#include "nodes/tree.h"
+
 #include <gtest/gtest.h>
 
 #include "nodes/segs.h"
-#include "nodes/tree.h"
 #include "tests/nodes/stage_fixture.h"
 
 namespace {

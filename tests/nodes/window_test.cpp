@@ -60,7 +60,7 @@ WindowState windowState() {
 
 struct WindowRun {
     int exitCode = -1;
-    std::string text;  // as printed, before the window applies backspaces and tabs
+    std::string text;   // as printed, before the window applies backspaces and tabs
     std::string shown;  // what the window shows at the prompt
     std::vector<FileDialogShown> dialogs;
     std::vector<WindowState> duringDialogs;

@@ -1,8 +1,8 @@
+#include "wad/lump_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "wad/lump_name.h"
 
 namespace {
 
@@ -24,19 +24,14 @@ struct EqualsCase {
 
 TEST(LumpName, EqualsFollowsTheTerminatorRule) {
     const EqualsCase cases[] = {
-        {"THINGS", 6, "THINGS", true},
-        {"THINGSX", 7, "THINGS", false},    // further letters after the wanted name
-        {"things", 6, "THINGS", false},     // case is significant
-        {"VERTEXES", 8, "VERTEXES", true},  // 8 characters, no terminator in the file
-        {"LINEDEFS", 8, "LINEDEFS", true},
-        {"SIDEDEFS", 8, "SIDEDEFS", true},
-        {"SSECTORS", 8, "SSECTORS", true},
-        {"BLOCKMAP", 8, "BLOCKMAP", true},
+        {"THINGS", 6, "THINGS", true},     {"THINGSX", 7, "THINGS", false},  // further letters after the wanted name
+        {"things", 6, "THINGS", false},                                      // case is significant
+        {"VERTEXES", 8, "VERTEXES", true},                                   // 8 characters, no terminator in the file
+        {"LINEDEFS", 8, "LINEDEFS", true}, {"SIDEDEFS", 8, "SIDEDEFS", true},
+        {"SSECTORS", 8, "SSECTORS", true}, {"BLOCKMAP", 8, "BLOCKMAP", true},
         {"VERTEXES", 8, "VERTEXE", false},  // wanted ends before the field does
-        {"THING", 5, "THINGS", false},
-        {"", 0, "", true},
-        {"MAP01", 5, "MAP01", true},
-        {"MAP01", 5, "MAP1", false},
+        {"THING", 5, "THINGS", false},     {"", 0, "", true},
+        {"MAP01", 5, "MAP01", true},       {"MAP01", 5, "MAP1", false},
     };
     for (const auto& c : cases) {
         Field f(c.stored, c.storedLength);
@@ -57,11 +52,10 @@ TEST(LumpName, PrefixMatchesAnyNameBeginningWithIt) {
         int n;
         bool match;
     } const cases[] = {
-        {"MAP01", 5, "MAP", 3, true},   {"MAP32", 5, "MAP", 3, true},
-        {"MAPINFO", 7, "MAP", 3, true}, {"MAP", 3, "MAP", 3, true},
-        {"map01", 5, "MAP", 3, false},  {"E1M1", 4, "MAP", 3, false},
-        {"TEXTURE1", 8, "TEXTURE", 7, true}, {"TEXTURE2", 8, "TEXTURE", 7, true},
-        {"TEXTURES", 8, "TEXTURE", 7, true}, {"TEXTUR", 6, "TEXTURE", 7, false},
+        {"MAP01", 5, "MAP", 3, true},        {"MAP32", 5, "MAP", 3, true},        {"MAPINFO", 7, "MAP", 3, true},
+        {"MAP", 3, "MAP", 3, true},          {"map01", 5, "MAP", 3, false},       {"E1M1", 4, "MAP", 3, false},
+        {"TEXTURE1", 8, "TEXTURE", 7, true}, {"TEXTURE2", 8, "TEXTURE", 7, true}, {"TEXTURES", 8, "TEXTURE", 7, true},
+        {"TEXTUR", 6, "TEXTURE", 7, false},
     };
     for (const auto& c : cases) {
         Field f(c.stored, c.length);

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "wad/output_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "tests/support/wad_builder.h"
-#include "wad/output_file.h"
 
 namespace {
 

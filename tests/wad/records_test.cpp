@@ -1,9 +1,10 @@
+#include "wad/records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "wad/lump_name.h"
-#include "wad/records.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "wad/wad_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,13 +7,10 @@
 #include "tests/support/wad_builder.h"
 #include "wad/byte_order.h"
 #include "wad/lump_name.h"
-#include "wad/wad_file.h"
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const char* text) {
-    return std::vector<uint8_t>(text, text + std::strlen(text));
-}
+std::vector<uint8_t> bytesOf(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
 
 class WadFileTest : public ::testing::Test {
 protected:
@@ -164,7 +163,7 @@ TEST_F(WadFileTest, ShortAndMissingFiles) {
     WadFile missing;
     EXPECT_FALSE(missing.open(temp.file("absent.wad")));
     EXPECT_FALSE(missing.open(temp.path()));  // a folder is not a WAD
-    WadFile f = openBytes({'P', 'W', 'A'});  // shorter than a header
+    WadFile f = openBytes({'P', 'W', 'A'});   // shorter than a header
     const WadHeader h = f.readHeader();
     EXPECT_EQ(0, std::memcmp(h.magic, "PWA\0", 4));
     EXPECT_EQ(h.lumpCount, 0);

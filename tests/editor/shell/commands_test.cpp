@@ -1,5 +1,6 @@
-#include <filesystem>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
@@ -310,8 +311,9 @@ TEST_F(CommandsTest, SaveAsRefusesTheGameWad) {
         fileAnswers.push_back(form);
         command(cmSaveAs);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "Arrghhh! Don't save to your DOOM wad file you dick! You won't be able to play Doom "
-                               "if you do this.");
+        EXPECT_EQ(messages[0],
+                  "Arrghhh! Don't save to your DOOM wad file you dick! You won't be able to play Doom "
+                  "if you do this.");
         EXPECT_EQ(currentFileName, "");
         EXPECT_EQ(windowText(mainWindow), "Kiv Edit - Untitiled") << "the title stays";
         EXPECT_EQ(readFileBytes(gameWadFile()), original);

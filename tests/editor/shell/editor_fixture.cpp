@@ -1,8 +1,9 @@
 #include "tests/editor/shell/editor_fixture.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "editor/level/level.h"
 #include "editor/shell/shell_state.h"
@@ -90,7 +91,12 @@ void EditorTest::SetUp() {
     startToolkitOnce();
     setenv("KIVEDIT_HOME", home.path().c_str(), 1);
     std::filesystem::create_directories(home.path() + "/C/DOOM");
-    WadBuilder().magic("IWAD").marker("MAP01").lump("PLAYPAL", testPalette()).marker("F_START").marker("F_END")
+    WadBuilder()
+        .magic("IWAD")
+        .marker("MAP01")
+        .lump("PLAYPAL", testPalette())
+        .marker("F_START")
+        .marker("F_END")
         .writeTo(gameWadFile());
     setMessageBoxHandler([this](const MessageBoxShown& shown) {
         messages.push_back(shown.text);
@@ -141,7 +147,9 @@ int EditorTest::iniKey(const char* key) const {
     return static_cast<int>(GetPrivateProfileInt("CONFIG", key, -1, iniFile().c_str()));
 }
 
-void EditorTest::start() { ASSERT_EQ(startEditor(programInstance(), nullptr), 0) << ::testing::PrintToString(messages); }
+void EditorTest::start() {
+    ASSERT_EQ(startEditor(programInstance(), nullptr), 0) << ::testing::PrintToString(messages);
+}
 
 int EditorTest::runUntilQuit(UINT message, WPARAM wParam, LPARAM lParam) {
     PostMessage(mainWindow, message, wParam, lParam);

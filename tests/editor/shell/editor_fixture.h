@@ -3,13 +3,13 @@
 // from a script, and every piece of process-wide state reset between cases.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/user/seams.h"
 #include "platform/user/user.h"

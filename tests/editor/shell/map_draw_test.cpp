@@ -69,8 +69,8 @@ TEST_F(MapDrawTest, SideTickOnlyInLinedefAndSectorMode) {
         int16_t mode;
         bool tick;
     };
-    for (const Case c : {Case{thingMode, false}, Case{vertexMode, false}, Case{linedefMode, true},
-                         Case{sectorMode, true}}) {
+    for (const Case c :
+         {Case{thingMode, false}, Case{vertexMode, false}, Case{linedefMode, true}, Case{sectorMode, true}}) {
         SCOPED_TRACE(c.mode);
         paint(c.mode);
         EXPECT_EQ(at(100, 80), normalColour) << "the line from pixel (100,100) up to (100,36)";

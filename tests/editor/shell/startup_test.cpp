@@ -52,11 +52,11 @@ TEST_F(StartupTest, ToolWindowsVisibleAsTheirTemplatesSay) {
         bool visible;
         int x, y;
     };
-    for (const Case& c : {Case{"Zoom/Pan", buttonBarWindow, true, 648, 0},
-                          Case{"Thing Editor", thingEditorWindow, true, 744, 0},
-                          Case{"Sector Editor", sectorEditorWindow, false, 744, 0},
-                          Case{"Linedef Editor", linedefEditorWindow, false, 0, 508},
-                          Case{"Sidedef Editor", sidedefEditorWindow, false, 392, 508}}) {
+    for (const Case& c :
+         {Case{"Zoom/Pan", buttonBarWindow, true, 648, 0}, Case{"Thing Editor", thingEditorWindow, true, 744, 0},
+          Case{"Sector Editor", sectorEditorWindow, false, 744, 0},
+          Case{"Linedef Editor", linedefEditorWindow, false, 0, 508},
+          Case{"Sidedef Editor", sidedefEditorWindow, false, 392, 508}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(IsWindow(c.window));
         EXPECT_EQ(windowText(c.window), c.name);
@@ -113,7 +113,8 @@ TEST_F(StartupTest, MissingGameWadIsReportedAndUndone) {
 }
 
 TEST_F(StartupTest, MissingCustomControlsAreReported) {
-    registerBuiltinLibrary("BWCC.DLL", [](HINSTANCE) { return FALSE; }, nullptr);
+    registerBuiltinLibrary(
+        "BWCC.DLL", [](HINSTANCE) { return FALSE; }, nullptr);
     EXPECT_EQ(editorMain(programInstance(), nullptr, nullptr, SW_SHOWNORMAL), -1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "I was unable to load BWCC.DLL. Check to see if this file is available.");

@@ -1,10 +1,9 @@
-#include "editor/shell/stats_boxes.h"
-
 #include <cstring>
 
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
 #include "editor/shell/shell_state.h"
+#include "editor/shell/stats_boxes.h"
 #include "tests/editor/shell/editor_fixture.h"
 #include "wad/byte_order.h"
 
@@ -76,7 +75,7 @@ TEST_F(StatsTest, LevelNumberRenamesTheMarker) {
         const char* name;  // 8 bytes
     };
     const Case cases[] = {
-        {"12", "MAP12\0XY"}, {"5", "MAP05\0XY"},    {"100", "MAP100\0Y"}, {"65535", "MAP65535"},
+        {"12", "MAP12\0XY"}, {"5", "MAP05\0XY"},     {"100", "MAP100\0Y"}, {"65535", "MAP65535"},
         {"ab", "MAP00\0XY"}, {"65536", "MAP00\0XY"}, {"", "MAP00\0XY"},
     };
     openMap07();
@@ -111,8 +110,7 @@ TEST_F(StatsTest, RenamedMarkerIsSaved) {
     command(cmSaveAs);
     const std::vector<uint8_t> saved = readFileBytes(home.file("saved.wad"));
     const int32_t directory = readInt32(saved.data() + 8);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved.data()) + directory + 8, 8),
-              std::string("MAP31\0XY", 8));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved.data()) + directory + 8, 8), std::string("MAP31\0XY", 8));
 }
 
 TEST_F(StatsTest, AboutBox) {

@@ -1,10 +1,10 @@
 // Bitmaps, palettes and block transfers.
-#include "tests/platform/gdi/canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
+
+#include "tests/platform/gdi/canvas.h"
 
 namespace {
 
@@ -134,14 +134,9 @@ struct RopCase {
 TEST(Blits, OperationsCombineSourceAndDestination) {
     const COLORREF s = RGB(0x5A, 0xC3, 0x0F), d = RGB(0x36, 0x99, 0xF0);
     const RopCase cases[] = {
-        {SRCCOPY, s},
-        {SRCPAINT, s | d},
-        {SRCAND, s & d},
-        {SRCINVERT, s ^ d},
-        {NOTSRCCOPY, ~s & 0xFFFFFF},
-        {DSTINVERT, ~d & 0xFFFFFF},
-        {BLACKNESS, 0},
-        {WHITENESS, 0xFFFFFF},
+        {SRCCOPY, s},       {SRCPAINT, s | d},           {SRCAND, s & d},
+        {SRCINVERT, s ^ d}, {NOTSRCCOPY, ~s & 0xFFFFFF}, {DSTINVERT, ~d & 0xFFFFFF},
+        {BLACKNESS, 0},     {WHITENESS, 0xFFFFFF},
     };
     Canvas source(1, 1, s);
     for (const RopCase& c : cases) {

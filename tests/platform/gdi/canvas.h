@@ -2,13 +2,12 @@
 // drawing context, and every area the context reported as changed.
 #pragma once
 
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/surface.h"
-
 #include <QImage>
-
 #include <string>
 #include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 
 struct Canvas {
     Canvas(int width, int height, COLORREF fill = RGB(0, 0, 0));

@@ -1,12 +1,12 @@
 // Lines: which pixels a line takes, that its last point is left out, and
 // that the inverting mix undoes itself wherever the line runs.
-#include "tests/platform/gdi/canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <random>
+
+#include "tests/platform/gdi/canvas.h"
 
 namespace {
 
@@ -38,67 +38,78 @@ struct LineCase {
 
 // White pen, copy mix, on black 8 x 5.
 const LineCase lineCases[] = {
-    {"horizontal, end left out", {1, 1, 6, 1},
+    {"horizontal, end left out",
+     {1, 1, 6, 1},
      "........\n"
      ".#####..\n"
      "........\n"
      "........\n"
      "........\n"},
-    {"horizontal, leftward", {6, 1, 1, 1},
+    {"horizontal, leftward",
+     {6, 1, 1, 1},
      "........\n"
      "..#####.\n"
      "........\n"
      "........\n"
      "........\n"},
-    {"vertical, end left out", {2, 0, 2, 4},
+    {"vertical, end left out",
+     {2, 0, 2, 4},
      "..#.....\n"
      "..#.....\n"
      "..#.....\n"
      "..#.....\n"
      "........\n"},
-    {"diagonal", {0, 0, 4, 4},
+    {"diagonal",
+     {0, 0, 4, 4},
      "#.......\n"
      ".#......\n"
      "..#.....\n"
      "...#....\n"
      "........\n"},
-    {"diagonal up and left", {5, 4, 1, 0},
+    {"diagonal up and left",
+     {5, 4, 1, 0},
      "........\n"
      "..#.....\n"
      "...#....\n"
      "....#...\n"
      ".....#..\n"},
-    {"shallow: y rounds to nearest", {0, 0, 5, 2},
+    {"shallow: y rounds to nearest",
+     {0, 0, 5, 2},
      "##......\n"
      "..##....\n"
      "....#...\n"
      "........\n"
      "........\n"},
-    {"exact halves round back toward the start", {0, 0, 4, 2},
+    {"exact halves round back toward the start",
+     {0, 0, 4, 2},
      "##......\n"
      "..##....\n"
      "........\n"
      "........\n"
      "........\n"},
-    {"the same line drawn backwards", {4, 2, 0, 0},
+    {"the same line drawn backwards",
+     {4, 2, 0, 0},
      "........\n"
      ".##.....\n"
      "...##...\n"
      "........\n"
      "........\n"},
-    {"steep", {1, 0, 3, 5},
+    {"steep",
+     {1, 0, 3, 5},
      ".#......\n"
      ".#......\n"
      "..#.....\n"
      "..#.....\n"
      "...#....\n"},
-    {"a point-long line draws nothing", {3, 3, 3, 3},
+    {"a point-long line draws nothing",
+     {3, 3, 3, 3},
      "........\n"
      "........\n"
      "........\n"
      "........\n"
      "........\n"},
-    {"leaving the surface on both sides", {-3, 6, 9, 0},
+    {"leaving the surface on both sides",
+     {-3, 6, 9, 0},
      "........\n"
      ".......#\n"
      ".....##.\n"
@@ -177,8 +188,8 @@ TEST(Lines, DrawnTwiceInTheInvertingMixRestoreEveryPixel) {
 TEST(Lines, FarEndpointsGiveTheLineThroughTheSurface) {
     Canvas canvas(5, 5);
     SelectObject(canvas.dc, GetStockObject(WHITE_PEN));
-    drawLines(canvas.dc, {{-1000000, -1000000, 1000000, 1000000}, {INT32_MIN, 4, INT32_MAX, 4},
-                          {4, INT32_MAX, 4, -100000}});
+    drawLines(canvas.dc,
+              {{-1000000, -1000000, 1000000, 1000000}, {INT32_MIN, 4, INT32_MAX, 4}, {4, INT32_MAX, 4, -100000}});
     EXPECT_EQ(canvas.picture(),
               "#...#\n"
               ".#..#\n"

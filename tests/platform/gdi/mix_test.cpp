@@ -1,9 +1,9 @@
 // The sixteen binary mixes, and the drawing objects a context holds.
-#include "tests/platform/gdi/canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "tests/platform/gdi/canvas.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // A real level painted the way the map view paints it, on a 4K window: the
 // background, every linedef and every vertex mark in the inverting mix.
-#include "tests/platform/gdi/canvas.h"
-#include "tests/support/game_data.h"
-#include "wad/lump_name.h"
-#include "wad/records.h"
-#include "wad/wad_file.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+
+#include "tests/platform/gdi/canvas.h"
+#include "tests/support/game_data.h"
+#include "wad/lump_name.h"
+#include "wad/records.h"
+#include "wad/wad_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rectangles: outlines, fills, inversion and pattern blocks.
-#include "tests/platform/gdi/canvas.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/platform/gdi/canvas.h"
 
 namespace {
 

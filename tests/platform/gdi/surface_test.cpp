@@ -1,11 +1,11 @@
 // A window's context: reported changes, resizing in place, the paint clip,
 // and release.
-#include "tests/platform/gdi/canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
+
+#include "tests/platform/gdi/canvas.h"
 
 namespace {
 

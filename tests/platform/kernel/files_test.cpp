@@ -27,8 +27,14 @@ TEST_F(FileTest, ReadsWritesAndSeeksByHandle) {
         LONG expected;
     };
     const Seek seeks[] = {
-        {2, 0, 2}, {3, 1, 5}, {-1, 2, 9}, {5, 2, 15},  // past the end is allowed
-        {-100, 1, HFILE_ERROR}, {-1, 0, HFILE_ERROR}, {0, 3, HFILE_ERROR}, {0, -1, HFILE_ERROR},
+        {2, 0, 2},
+        {3, 1, 5},
+        {-1, 2, 9},
+        {5, 2, 15},  // past the end is allowed
+        {-100, 1, HFILE_ERROR},
+        {-1, 0, HFILE_ERROR},
+        {0, 3, HFILE_ERROR},
+        {0, -1, HFILE_ERROR},
         {0, 1, 15},  // the failed seeks left the position alone
     };
     for (const Seek& s : seeks) EXPECT_EQ(_llseek(file, s.offset, s.origin), s.expected) << s.offset << "/" << s.origin;

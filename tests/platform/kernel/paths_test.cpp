@@ -36,7 +36,8 @@ TEST_F(PathTest, DosPathsFindFilesUnderTheirDriveFolderInAnyCase) {
 }
 
 TEST_F(PathTest, AnExactNameWinsOverOnesInOtherCase) {
-    for (const char* name : {"mixed.TXT", "MIXED.TXT", "Mixed.txt"}) writeFileBytes(inHome(std::string("C/") + name), {});
+    for (const char* name : {"mixed.TXT", "MIXED.TXT", "Mixed.txt"})
+        writeFileBytes(inHome(std::string("C/") + name), {});
     EXPECT_EQ(resolveDosPath("C:\\Mixed.txt"), inHome("C/Mixed.txt"));
     EXPECT_EQ(resolveDosPath("C:\\mixed.txt"), inHome("C/MIXED.TXT"));  // first in byte order, not folder order
 }

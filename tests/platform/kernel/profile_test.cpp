@@ -95,10 +95,12 @@ TEST_F(ProfileTest, IntegersAreDecimalWithASignAndStopAtTheFirstOtherCharacter) 
         UINT expected;
     };
     const Case cases[] = {
-        {"32", 32},           {"  -5", static_cast<UINT>(-5)}, {"+7", 7},    {"12abc", 12},
-        {"0x10", 0},          {"\"16\"", 16},                  {"70000", 70000},
-        {"4294967297", 1},    // wraps modulo 2^32
-        {"abc", 99},          {"", 99},                        {"-", 99},    {"+ 5", 99},  // no digits: the default
+        {"32", 32},       {"  -5", static_cast<UINT>(-5)},
+        {"+7", 7},        {"12abc", 12},
+        {"0x10", 0},      {"\"16\"", 16},
+        {"70000", 70000}, {"4294967297", 1},  // wraps modulo 2^32
+        {"abc", 99},      {"", 99},
+        {"-", 99},        {"+ 5", 99},  // no digits: the default
     };
     for (const Case& c : cases) {
         writeText(ini, std::string("[CONFIG]\nKey=") + c.value + "\n");
@@ -119,9 +121,9 @@ TEST_P(ProfileLineBreakTest, WritesChangeOnlyTheirLineAndKeepTheFileLineBreaks) 
     ASSERT_TRUE(WritePrivateProfileString("Editor", "Mode", "1", ini.c_str()));
 
     std::vector<std::string> expected = handWritten;
-    expected[3] = "  GridSize=  16";                            // the key's spelling and spacing stay
-    expected.insert(expected.begin() + 5, "MainX=-4");          // after the section's last filled line
-    expected.insert(expected.end(), {"[Editor]", "Mode=1"});    // a new section at the end
+    expected[3] = "  GridSize=  16";                          // the key's spelling and spacing stay
+    expected.insert(expected.begin() + 5, "MainX=-4");        // after the section's last filled line
+    expected.insert(expected.end(), {"[Editor]", "Mode=1"});  // a new section at the end
     EXPECT_EQ(readText(ini), joinLines(expected, lineBreak));
     EXPECT_EQ(folderNames(home.path()), std::vector<std::string>{"KIVEDIT.INI"});  // no temporary left
 }
@@ -189,10 +191,17 @@ TEST_F(ProfileTest, WritesThatWouldBreakTheFileAreRefused) {
         const char* value;
     };
     const Case cases[] = {
-        {"CONFIG", "GridSize", "16\n[X]"}, {"CONFIG", "GridSize", "16\r"}, {"CONFIG", "Grid=Size", "1"},
-        {"CON]FIG", "GridSize", "1"},      {"CONFIG", "[Grid", "1"},       {"CONFIG", ";Grid", "1"},
-        {"CONFIG", "  ", "1"},             {"", "GridSize", "1"},          {"CONFIG", "GridSize", nullptr},
-        {"CONFIG", nullptr, "1"},          {nullptr, "GridSize", "1"},
+        {"CONFIG", "GridSize", "16\n[X]"},
+        {"CONFIG", "GridSize", "16\r"},
+        {"CONFIG", "Grid=Size", "1"},
+        {"CON]FIG", "GridSize", "1"},
+        {"CONFIG", "[Grid", "1"},
+        {"CONFIG", ";Grid", "1"},
+        {"CONFIG", "  ", "1"},
+        {"", "GridSize", "1"},
+        {"CONFIG", "GridSize", nullptr},
+        {"CONFIG", nullptr, "1"},
+        {nullptr, "GridSize", "1"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, ini.c_str()))

@@ -1,10 +1,11 @@
 // The custom-control library: loading it registers its classes; a picture
 // button shows its two faces; a shade panel is a window one can draw into.
+#include "platform/user/bwcc.h"
+
 #include <QAbstractButton>
 #include <QTest>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/bwcc.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {
@@ -24,8 +25,15 @@ protected:
         registerBitmapResource(MAKEINTRESOURCE(pictureId + 3000), solid(24, RGB(0, 0, 255)));
         // The system font: 12 x 12 units are 24 x 24 pixels.
         registerDialogResource("BUTTON_BAR",
-                               DialogTemplate{"Zoom/Pan", WS_POPUP | WS_CAPTION | WS_VISIBLE, "BorDlg", "", 0, 0, 0,
-                                              44, 106,
+                               DialogTemplate{"Zoom/Pan",
+                                              WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                              "BorDlg",
+                                              "",
+                                              0,
+                                              0,
+                                              0,
+                                              44,
+                                              106,
                                               {{"BorBtn", pictureId, "", WS_TABSTOP, 15, 0, 12, 12},
                                                {"BorBtn", IDOK, "Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, 2, 80, 37, 12},
                                                {"BorShade", panelId, "", BSS_GROUP, 2, 20, 40, 42},
@@ -52,7 +60,7 @@ TEST_F(BwccTest, APictureButtonShowsItsFaceAndItsPressedFaceAndReportsTheClick) 
     widget->setDown(false);
     QTest::mouseClick(widget, Qt::LeftButton);
     EXPECT_EQ(only({WM_COMMAND}), (std::vector<Logged>{{dialog, WM_COMMAND, MAKEWPARAM(pictureId, BN_CLICKED),
-                                                         reinterpret_cast<LPARAM>(button)}}));
+                                                        reinterpret_cast<LPARAM>(button)}}));
 }
 
 TEST_F(BwccTest, TheOtherClassesAreTheStandardControlsInTheLibrarysFrame) {

@@ -12,7 +12,15 @@ constexpr int editId = 10, checkId = 11;
 
 // 'Helv' 8: 6 x 12 pixels per 4 x 8 dialog units.
 DialogTemplate testDialog(DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE) {
-    return DialogTemplate{"Test", style, "", "Helv", 8, 10, 10, 100, 60,
+    return DialogTemplate{"Test",
+                          style,
+                          "",
+                          "Helv",
+                          8,
+                          10,
+                          10,
+                          100,
+                          60,
                           {{"STATIC", -1, "&Name:", SS_LEFT, 4, 4, 30, 8},
                            {"EDIT", editId, "", WS_BORDER | WS_TABSTOP, 36, 4, 40, 12},
                            {"BUTTON", checkId, "Levels 1 && 2", BS_AUTOCHECKBOX | WS_TABSTOP, 4, 20, 60, 10},
@@ -52,8 +60,8 @@ TEST_F(DialogTest, CreationInitialisesAndFocusesTheFirstTabStopInDialogUnits) {
     EXPECT_TRUE(IsWindowVisible(dialog));
     RECT client;
     GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, 150);   // 100 units * 6 / 4
-    EXPECT_EQ(client.bottom, 90);   // 60 units * 12 / 8
+    EXPECT_EQ(client.right, 150);  // 100 units * 6 / 4
+    EXPECT_EQ(client.bottom, 90);  // 60 units * 12 / 8
     EXPECT_EQ(edit->widget->geometry(), QRect(54, 6, 60, 18));
     char text[32];
     GetDlgItemText(dialog, -1, text, sizeof text);
@@ -64,7 +72,7 @@ TEST(DialogUnits, ComeFromAFrozenTablePerFont) {
     struct {
         const char* font;
         int points, x, y;
-    } const fonts[] = {{"", 0, 8, 16}, {"System", 10, 8, 16}, {"Helv", 8, 6, 12}, {"MS Sans Serif", 8, 6, 12},
+    } const fonts[] = {{"", 0, 8, 16},      {"System", 10, 8, 16}, {"Helv", 8, 6, 12}, {"MS Sans Serif", 8, 6, 12},
                        {"Arial", 9, 7, 14}, {"Arial", 10, 8, 15}};
     for (const auto& f : fonts) {
         int x, y;
@@ -114,8 +122,8 @@ TEST_F(DialogTest, GetDlgItemIntReadsSixteenBitNumbersOnly) {
         BOOL isSigned;
         int value;
         BOOL translated;
-    } const cases[] = {{"48", FALSE, 48, TRUE},   {" 7", FALSE, 7, TRUE},      {"-5", TRUE, -5, TRUE},
-                       {"-5", FALSE, 0, FALSE},   {"-", TRUE, 0, FALSE},       {"", FALSE, 0, FALSE},
+    } const cases[] = {{"48", FALSE, 48, TRUE},   {" 7", FALSE, 7, TRUE},        {"-5", TRUE, -5, TRUE},
+                       {"-5", FALSE, 0, FALSE},   {"-", TRUE, 0, FALSE},         {"", FALSE, 0, FALSE},
                        {"12a", FALSE, 0, FALSE},  {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},
                        {"32768", TRUE, 0, FALSE}, {"-32768", TRUE, -32768, TRUE}};
     for (const auto& c : cases) {
@@ -145,13 +153,11 @@ TEST_F(DialogTest, TheDialogManagerMovesTheFocusAndPressesButtonsFromTheKeyboard
     struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int focusAfter;           // 0: unchanged
+        int focusAfter;            // 0: unchanged
         std::vector<int> pressed;  // the button ids reported as WM_COMMAND
     } const steps[] = {
-        {Qt::Key_Tab, Qt::NoModifier, checkId, {}},
-        {Qt::Key_Tab, Qt::NoModifier, IDOK, {}},
-        {Qt::Key_Backtab, Qt::ShiftModifier, checkId, {}},
-        {Qt::Key_Return, Qt::NoModifier, 0, {IDOK}},
+        {Qt::Key_Tab, Qt::NoModifier, checkId, {}},        {Qt::Key_Tab, Qt::NoModifier, IDOK, {}},
+        {Qt::Key_Backtab, Qt::ShiftModifier, checkId, {}}, {Qt::Key_Return, Qt::NoModifier, 0, {IDOK}},
         {Qt::Key_Escape, Qt::NoModifier, 0, {IDCANCEL}},
     };
     for (const auto& step : steps) {

@@ -21,8 +21,8 @@ protected:
 };
 
 std::vector<Logged> mouseMessages() {
-    return only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK,
-                 WM_MOUSEMOVE});
+    return only(
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MOUSEMOVE});
 }
 
 TEST_F(InputTest, ADoubleClickIsADoubleClickMessageOnlyForClassesThatAskForIt) {

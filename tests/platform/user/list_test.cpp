@@ -13,13 +13,19 @@ constexpr int comboId = 10, listId = 20;
 class ListTest : public UserTest {
 protected:
     void SetUp() override {
-        registerDialogResource("LISTS", DialogTemplate{"Lists", WS_POPUP | WS_CAPTION | WS_VISIBLE, "", "Arial", 9,
-                                                        0, 0, 120, 120,
-                                                        {{"COMBOBOX", comboId, "",
-                                                          CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 4, 4,
-                                                          84, 104},
-                                                         {"LISTBOX", listId, "", LBS_NOTIFY | WS_VSCROLL, 4, 30, 84,
-                                                          60}}});
+        registerDialogResource(
+            "LISTS", DialogTemplate{"Lists",
+                                    WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                    "",
+                                    "Arial",
+                                    9,
+                                    0,
+                                    0,
+                                    120,
+                                    120,
+                                    {{"COMBOBOX", comboId, "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 4,
+                                      4, 84, 104},
+                                     {"LISTBOX", listId, "", LBS_NOTIFY | WS_VSCROLL, 4, 30, 84, 60}}});
         dialog = CreateDialog(programInstance(), "LISTS", nullptr, loggingDialogProc);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->widget));
@@ -58,7 +64,7 @@ TEST_F(ListTest, AddingToASortedListReturnsThePlaceWhereItemDataThenStays) {
         const char* text;
         LRESULT position;
         LPARAM data;
-    } const entries[] = {{"Zombieman", 0, 3004}, {"imp", 0, 3001},     {"Imp", 1, -1},
+    } const entries[] = {{"Zombieman", 0, 3004}, {"imp", 0, 3001},         {"Imp", 1, -1},
                          {"_x", 0, 7},           {"armor bonus", 1, 2015}, {"Baron of Hell", 2, 3003}};
     for (const auto& e : entries) {
         LRESULT at = add(e.text);
@@ -93,8 +99,9 @@ TEST_F(ListTest, TheUsersChoiceIsReportedAsASelectionChange) {
     QTest::keyClick(box->widget, Qt::Key_Down);
     pumpDialog(dialog);
     EXPECT_EQ(combo(CB_GETCURSEL), 1);
-    EXPECT_EQ(notifications(), (std::vector<Logged>{{dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE),
-                                                      reinterpret_cast<LPARAM>(box)}}));
+    EXPECT_EQ(
+        notifications(),
+        (std::vector<Logged>{{dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box)}}));
 }
 
 TEST_F(ListTest, FindingStartsAfterTheGivenEntryAndWrapsAround) {
@@ -106,10 +113,14 @@ TEST_F(ListTest, FindingStartsAfterTheGivenEntryAndWrapsAround) {
         const char* text;
         LRESULT found;
     } const searches[] = {
-        {CB_FINDSTRING, static_cast<WPARAM>(-1), "flat1", 1}, {CB_FINDSTRING, 0, "FLAT1", 1},
-        {CB_FINDSTRING, 1, "flat1", 2},                      {CB_FINDSTRING, 3, "flat1", 1},
-        {CB_FINDSTRING, 0, "ceil", 0},                       {CB_FINDSTRING, 0, "NUKAGE", CB_ERR},
-        {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "FLAT5", 4}, {CB_FINDSTRINGEXACT, 0, "FLAT", CB_ERR},
+        {CB_FINDSTRING, static_cast<WPARAM>(-1), "flat1", 1},
+        {CB_FINDSTRING, 0, "FLAT1", 1},
+        {CB_FINDSTRING, 1, "flat1", 2},
+        {CB_FINDSTRING, 3, "flat1", 1},
+        {CB_FINDSTRING, 0, "ceil", 0},
+        {CB_FINDSTRING, 0, "NUKAGE", CB_ERR},
+        {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "FLAT5", 4},
+        {CB_FINDSTRINGEXACT, 0, "FLAT", CB_ERR},
     };
     for (const auto& s : searches) {
         EXPECT_EQ(combo(s.message, s.start, reinterpret_cast<LPARAM>(s.text)), s.found)

@@ -10,11 +10,9 @@ namespace {
 using MenuTest = UserTest;
 
 MenuTemplate mainMenu() {
-    return MenuTemplate{{{"&File", 0, MF_POPUP, {{"&New", 100, 0, {}}, {"", 0, MF_SEPARATOR, {}}, {"E&xit", 104, 0, {}}}},
-                         {"&View",
-                          0,
-                          MF_POPUP,
-                          {{"&Thing Editor", 200, MF_CHECKED, {}}, {"&Vertex Editor", 201, 0, {}}}}}};
+    return MenuTemplate{
+        {{"&File", 0, MF_POPUP, {{"&New", 100, 0, {}}, {"", 0, MF_SEPARATOR, {}}, {"E&xit", 104, 0, {}}}},
+         {"&View", 0, MF_POPUP, {{"&Thing Editor", 200, MF_CHECKED, {}}, {"&Vertex Editor", 201, 0, {}}}}}};
 }
 
 QAction* actionNamed(HWND window, const char* text) {

@@ -1,5 +1,7 @@
 // The two seams: message boxes and file dialogs answered by the test, and
 // one real message box answered through the toolkit.
+#include "platform/user/seams.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -7,7 +9,6 @@
 #include <cstring>
 
 #include "platform/user/commdlg.h"
-#include "platform/user/seams.h"
 #include "tests/platform/user/user_fixture.h"
 #include "tests/support/wad_builder.h"
 
@@ -82,8 +83,8 @@ TEST_F(FileDialogTest, ShowsTheFiltersAndReturnsThePathWithTheDefaultExtension) 
     std::string typed = dir.file("level");
     ASSERT_TRUE(run(true, typed, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
     EXPECT_TRUE(shown.save);
-    EXPECT_EQ(shown.filters, (std::vector<std::pair<std::string, std::string>>{
-                                 {"Patch WAD file(*.WAD)", "*.WAD"}, {"All files(*.*)", "*.*"}}));
+    EXPECT_EQ(shown.filters, (std::vector<std::pair<std::string, std::string>>{{"Patch WAD file(*.WAD)", "*.WAD"},
+                                                                               {"All files(*.*)", "*.*"}}));
     EXPECT_EQ(shown.filterIndex, 1);
     EXPECT_EQ(shown.initialFile, "old.wad");
     EXPECT_EQ(shown.flags, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST);

@@ -1,9 +1,10 @@
 // The text window: what the program prints shows in it (backspaces and tabs
 // as a console does them), its Close can be disabled, and it waits for a key.
+#include "platform/user/textwin.h"
+
 #include <QTest>
 #include <cstdio>
 
-#include "platform/user/textwin.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {

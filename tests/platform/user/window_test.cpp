@@ -13,18 +13,52 @@ TEST(MessageNumbers, AreThePlatformsOwn) {
     struct {
         UINT value, expected;
     } const numbers[] = {
-        {WM_CREATE, 0x0001},      {WM_DESTROY, 0x0002},       {WM_MOVE, 0x0003},        {WM_SIZE, 0x0005},
-        {WM_SETTEXT, 0x000C},     {WM_PAINT, 0x000F},         {WM_CLOSE, 0x0010},       {WM_QUIT, 0x0012},
-        {WM_ERASEBKGND, 0x0014},  {WM_KEYDOWN, 0x0100},       {WM_KEYUP, 0x0101},       {WM_CHAR, 0x0102},
-        {WM_INITDIALOG, 0x0110},  {WM_COMMAND, 0x0111},       {WM_SYSCOMMAND, 0x0112},  {WM_MOUSEMOVE, 0x0200},
-        {WM_LBUTTONDOWN, 0x0201}, {WM_LBUTTONUP, 0x0202},     {WM_LBUTTONDBLCLK, 0x0203},
-        {WM_RBUTTONDOWN, 0x0204}, {WM_RBUTTONUP, 0x0205},     {WM_RBUTTONDBLCLK, 0x0206},
-        {WM_USER, 1024},          {SC_CLOSE, 0xF060},         {EN_CHANGE, 0x0300},      {CBN_SELCHANGE, 1},
-        {LBN_DBLCLK, 2},          {BN_CLICKED, 0},            {CB_ADDSTRING, 0x0143},   {CB_SETITEMDATA, 0x0151},
-        {LB_ADDSTRING, 0x0180},   {BM_SETCHECK, 0x00F1},      {SIZE_MINIMIZED, 1},      {SIZE_MAXIMIZED, 2},
-        {SW_SHOWMINIMIZED, 2},    {SW_SHOWMAXIMIZED, 3},      {MK_LBUTTON, 1},          {MK_RBUTTON, 2},
-        {CS_DBLCLKS, 8},          {CS_OWNDC, 0x20},           {MF_BYPOSITION, 0x400},   {MF_GRAYED, 1},
-        {MF_CHECKED, 8},          {MB_ICONEXCLAMATION, 0x30}, {IDOK, 1},                {IDCANCEL, 2},
+        {WM_CREATE, 0x0001},
+        {WM_DESTROY, 0x0002},
+        {WM_MOVE, 0x0003},
+        {WM_SIZE, 0x0005},
+        {WM_SETTEXT, 0x000C},
+        {WM_PAINT, 0x000F},
+        {WM_CLOSE, 0x0010},
+        {WM_QUIT, 0x0012},
+        {WM_ERASEBKGND, 0x0014},
+        {WM_KEYDOWN, 0x0100},
+        {WM_KEYUP, 0x0101},
+        {WM_CHAR, 0x0102},
+        {WM_INITDIALOG, 0x0110},
+        {WM_COMMAND, 0x0111},
+        {WM_SYSCOMMAND, 0x0112},
+        {WM_MOUSEMOVE, 0x0200},
+        {WM_LBUTTONDOWN, 0x0201},
+        {WM_LBUTTONUP, 0x0202},
+        {WM_LBUTTONDBLCLK, 0x0203},
+        {WM_RBUTTONDOWN, 0x0204},
+        {WM_RBUTTONUP, 0x0205},
+        {WM_RBUTTONDBLCLK, 0x0206},
+        {WM_USER, 1024},
+        {SC_CLOSE, 0xF060},
+        {EN_CHANGE, 0x0300},
+        {CBN_SELCHANGE, 1},
+        {LBN_DBLCLK, 2},
+        {BN_CLICKED, 0},
+        {CB_ADDSTRING, 0x0143},
+        {CB_SETITEMDATA, 0x0151},
+        {LB_ADDSTRING, 0x0180},
+        {BM_SETCHECK, 0x00F1},
+        {SIZE_MINIMIZED, 1},
+        {SIZE_MAXIMIZED, 2},
+        {SW_SHOWMINIMIZED, 2},
+        {SW_SHOWMAXIMIZED, 3},
+        {MK_LBUTTON, 1},
+        {MK_RBUTTON, 2},
+        {CS_DBLCLKS, 8},
+        {CS_OWNDC, 0x20},
+        {MF_BYPOSITION, 0x400},
+        {MF_GRAYED, 1},
+        {MF_CHECKED, 8},
+        {MB_ICONEXCLAMATION, 0x30},
+        {IDOK, 1},
+        {IDCANCEL, 2},
     };
     for (const auto& n : numbers) EXPECT_EQ(n.value, n.expected);
 }
@@ -34,8 +68,8 @@ TEST_F(WindowTest, CreationAndDestructionSendTheirMessagesInThePlatformsOrder) {
     registerLoggedClass(0);
     HWND main = createLoggedWindow();
     HWND tool = createLoggedWindow(WS_POPUP | WS_CAPTION, main);
-    HWND child = CreateWindow("Logged", "", WS_CHILD | WS_VISIBLE, 5, 6, 30, 40, main, reinterpret_cast<HMENU>(uintptr_t{7}),
-                              programInstance(), nullptr);
+    HWND child = CreateWindow("Logged", "", WS_CHILD | WS_VISIBLE, 5, 6, 30, 40, main,
+                              reinterpret_cast<HMENU>(uintptr_t{7}), programInstance(), nullptr);
     ASSERT_TRUE(main && tool && child);
     EXPECT_EQ(GetDlgCtrlID(child), 7);
     EXPECT_EQ(GetParent(child), main);

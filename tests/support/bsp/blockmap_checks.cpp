@@ -33,9 +33,11 @@ std::vector<std::vector<uint16_t>> touchingLists(const BuiltLevel& level, const 
         auto column = [&](int x) { return std::clamp((x - g.originX) / blockSize, 0, g.columns - 1); };
         auto row = [&](int y) { return std::clamp((y - g.originY) / blockSize, 0, g.rows - 1); };
         for (int r = row(std::min(l.from.y, l.to.y) - slack); r <= row(std::max(l.from.y, l.to.y) + slack); ++r)
-            for (int c = column(std::min(l.from.x, l.to.x) - slack); c <= column(std::max(l.from.x, l.to.x) + slack); ++c) {
+            for (int c = column(std::min(l.from.x, l.to.x) - slack); c <= column(std::max(l.from.x, l.to.x) + slack);
+                 ++c) {
                 const int64_t x0 = g.originX + int64_t{blockSize} * c, y0 = g.originY + int64_t{blockSize} * r;
-                if (segmentTouchesBox(l.from, l.to, {x0 - slack, y0 - slack, x0 + blockSize - 1 + slack, y0 + blockSize - 1 + slack}))
+                if (segmentTouchesBox(l.from, l.to,
+                                      {x0 - slack, y0 - slack, x0 + blockSize - 1 + slack, y0 + blockSize - 1 + slack}))
                     lists[size_t(r) * g.columns + c].push_back(static_cast<uint16_t>(i));
             }
     }
@@ -125,12 +127,13 @@ void checkBlockmap(const BuiltLevel& level, BspReport& report) {
     const Grid g{static_cast<int16_t>(words[0]), static_cast<int16_t>(words[1]), static_cast<int16_t>(words[2]),
                  static_cast<int16_t>(words[3])};
     if (g.columns <= 0 || g.rows <= 0 || words.size() < 4 + size_t(g.columns) * g.rows) {
-        report.fail(BspRule::blockmap, formatText("a grid of %d by %d blocks does not fit a blockmap of %zu words", g.columns,
-                                                  g.rows, words.size()));
+        report.fail(BspRule::blockmap, formatText("a grid of %d by %d blocks does not fit a blockmap of %zu words",
+                                                  g.columns, g.rows, words.size()));
         return;
     }
     const Grid right = level.linedefs.empty() ? g : expectedGrid(level);
-    if (std::tie(g.originX, g.originY, g.columns, g.rows) != std::tie(right.originX, right.originY, right.columns, right.rows))
+    if (std::tie(g.originX, g.originY, g.columns, g.rows) !=
+        std::tie(right.originX, right.originY, right.columns, right.rows))
         report.fail(BspRule::blockmap, "the grid " + gridText(g) + " should be " + gridText(right));
     // Lists are checked on the builder's own grid, when it holds the map.
     if (!gridHoldsMap(level, g)) {

@@ -8,9 +8,9 @@ namespace {
 constexpr int detailsPerRule = 8;
 
 const char* const ruleNames[bspRuleCount] = {
-    "lumps",           "level records",    "seg on linedef", "seg direction", "seg angle",      "seg offset",
-    "side coverage",   "subsector segs",   "convex",         "one sector",    "node child",     "tree shape",
-    "node box",        "partition side",   "point sector",   "blockmap",      "reject",
+    "lumps",         "level records",  "seg on linedef", "seg direction", "seg angle",  "seg offset",
+    "side coverage", "subsector segs", "convex",         "one sector",    "node child", "tree shape",
+    "node box",      "partition side", "point sector",   "blockmap",      "reject",
 };
 
 int countSplitVertexes(const BuiltLevel& level) {
@@ -34,7 +34,8 @@ void checkLevelRecords(const BuiltLevel& in, const BuiltLevel& out, BspReport& r
     if (in.sidedefBytes != out.sidedefBytes) report.fail(BspRule::levelRecords, "SIDEDEFS differ from the input");
     if (in.sectorBytes != out.sectorBytes) report.fail(BspRule::levelRecords, "SECTORS differ from the input");
     if (in.linedefs.size() != out.linedefs.size()) {
-        report.fail(BspRule::levelRecords, formatText("%zu linedefs instead of %zu", out.linedefs.size(), in.linedefs.size()));
+        report.fail(BspRule::levelRecords,
+                    formatText("%zu linedefs instead of %zu", out.linedefs.size(), in.linedefs.size()));
         return;
     }
     for (size_t i = 0; i < in.linedefs.size(); ++i) {
@@ -62,9 +63,10 @@ void BspReport::fail(BspRule rule, std::string detail) {
 }
 
 std::string BspReport::text() const {
-    std::string t = formatText("%d segs, %d subsectors, %d nodes, %d split vertexes; %d points located (%d at map defects, "
-                               "%d in rounding slivers)\n",
-                               segs, subsectors, nodes, splitVertexes, pointsTested, pointsInDefects, pointsInSlivers);
+    std::string t = formatText(
+        "%d segs, %d subsectors, %d nodes, %d split vertexes; %d points located (%d at map defects, "
+        "%d in rounding slivers)\n",
+        segs, subsectors, nodes, splitVertexes, pointsTested, pointsInDefects, pointsInSlivers);
     const char* const defectTexts[] = {"map defect: linedefs %d and %d lie on each other and face different sectors\n",
                                        "map defect: linedefs %d and %d cross\n",
                                        "map defect: sector %d has no linedef that parts it from another sector\n"};

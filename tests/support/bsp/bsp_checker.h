@@ -12,23 +12,23 @@
 #include "tests/support/bsp/built_level.h"
 
 enum class BspRule {
-    lumps,              // a lump is missing, or a record refers past its table
-    levelRecords,       // things, linedefs, sidedefs or sectors differ from the input
-    segOnLinedef,       // a seg's ends do not lie on its linedef
-    segDirection,       // a seg runs against the side it claims
-    segAngle,           // a seg's angle is not its linedef side's direction
-    segOffset,          // a seg's offset is not its distance from the side's start
-    sideCoverage,       // a linedef side's segs leave a gap or overlap
-    subsectorSegs,      // a subsector is empty, or a seg is in no or two subsectors
-    subsectorConvex,    // a seg of a subsector lies left of another one's line
-    subsectorSector,    // a subsector's segs face different sectors
-    nodeChild,          // a node child is out of range
-    treeShape,          // a node or subsector is reached twice or never (cycles included)
-    nodeBox,            // a node's box does not hold its child's subtree
-    partitionSide,      // a subtree lies on the wrong side of its node's partition
-    pointSector,        // the tree finds another sector than the map for a point
-    blockmap,           // the blockmap differs from the one its definition gives
-    reject,             // the reject table has the wrong size
+    lumps,            // a lump is missing, or a record refers past its table
+    levelRecords,     // things, linedefs, sidedefs or sectors differ from the input
+    segOnLinedef,     // a seg's ends do not lie on its linedef
+    segDirection,     // a seg runs against the side it claims
+    segAngle,         // a seg's angle is not its linedef side's direction
+    segOffset,        // a seg's offset is not its distance from the side's start
+    sideCoverage,     // a linedef side's segs leave a gap or overlap
+    subsectorSegs,    // a subsector is empty, or a seg is in no or two subsectors
+    subsectorConvex,  // a seg of a subsector lies left of another one's line
+    subsectorSector,  // a subsector's segs face different sectors
+    nodeChild,        // a node child is out of range
+    treeShape,        // a node or subsector is reached twice or never (cycles included)
+    nodeBox,          // a node's box does not hold its child's subtree
+    partitionSide,    // a subtree lies on the wrong side of its node's partition
+    pointSector,      // the tree finds another sector than the map for a point
+    blockmap,         // the blockmap differs from the one its definition gives
+    reject,           // the reject table has the wrong size
 };
 constexpr int bspRuleCount = static_cast<int>(BspRule::reject) + 1;
 const char* bspRuleName(BspRule rule);
@@ -57,7 +57,7 @@ struct BspReport {
     std::vector<MapDefect> mapDefects;
 
     int segs = 0, subsectors = 0, nodes = 0;
-    int splitVertexes = 0;  // vertexes of segs that no linedef uses
+    int splitVertexes = 0;    // vertexes of segs that no linedef uses
     int pointsTested = 0;     // random points inside the map located through the tree
     int pointsInDefects = 0;  // of those, sector mismatches at linedefs of a map defect
     int pointsInSlivers = 0;  // and mismatches in rounding slivers (see checkPoints)

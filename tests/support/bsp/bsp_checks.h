@@ -35,7 +35,8 @@ struct SideLine {
 SideLine sideLine(const BuiltLevel& level, const Linedef& l, int direction);
 
 // printf-style text for a failure's detail.
-template <class... Args> std::string formatText(const char* pattern, Args... args) {
+template <class... Args>
+std::string formatText(const char* pattern, Args... args) {
     char text[160];
     std::snprintf(text, sizeof text, pattern, args...);
     return text;

@@ -29,22 +29,21 @@ std::optional<std::vector<uint8_t>> findLump(const std::vector<uint8_t>& file, c
 }
 
 CheckedSeg decodeSeg(const uint8_t* p) {
-    return {readUint16(p), readUint16(p + 2), readUint16(p + 4), readUint16(p + 6), readUint16(p + 8),
-            readInt16(p + 10)};
+    return {readUint16(p),     readUint16(p + 2), readUint16(p + 4),
+            readUint16(p + 6), readUint16(p + 8), readInt16(p + 10)};
 }
 
 CheckedSubsector decodeSubsector(const uint8_t* p) { return {readUint16(p), readUint16(p + 2)}; }
 
-CheckedBox decodeBox(const uint8_t* p) {
-    return {readInt16(p), readInt16(p + 2), readInt16(p + 4), readInt16(p + 6)};
-}
+CheckedBox decodeBox(const uint8_t* p) { return {readInt16(p), readInt16(p + 2), readInt16(p + 4), readInt16(p + 6)}; }
 
 CheckedNode decodeNode(const uint8_t* p) {
-    return {readInt16(p),      readInt16(p + 2),     readInt16(p + 4),      readInt16(p + 6),
+    return {readInt16(p),     readInt16(p + 2),  readInt16(p + 4),   readInt16(p + 6),
             decodeBox(p + 8), decodeBox(p + 16), readUint16(p + 24), readUint16(p + 26)};
 }
 
-template <class T> std::vector<T> decodeTable(const std::vector<uint8_t>& bytes, size_t size, T (*decode)(const uint8_t*)) {
+template <class T>
+std::vector<T> decodeTable(const std::vector<uint8_t>& bytes, size_t size, T (*decode)(const uint8_t*)) {
     std::vector<T> out(bytes.size() / size);
     for (size_t i = 0; i < out.size(); ++i) out[i] = decode(bytes.data() + i * size);
     return out;

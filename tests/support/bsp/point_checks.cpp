@@ -74,7 +74,8 @@ bool inSliver(const BuiltLevel& level, Point p, int sector) {
         const double a = 2 * std::numbers::pi * k / directions;
         const Point q{p.x + sideTolerance * std::cos(a), p.y + sideTolerance * std::sin(a)};
         if (q.y == std::floor(q.y)) continue;
-        if (mapSector(level, q, firstHits(level, q)) == sector && treeSector(level, locateSubsector(level, q)) == sector)
+        if (mapSector(level, q, firstHits(level, q)) == sector &&
+            treeSector(level, locateSubsector(level, q)) == sector)
             return true;
     }
     return false;
@@ -129,7 +130,8 @@ void checkPoints(const BuiltLevel& level, const BspCheckOptions& options, BspRep
         else if (inSliver(level, p, *expected))
             ++report.pointsInSlivers;
         else
-            report.fail(BspRule::pointSector, formatText("point (%.2f, %.2f) is in sector %d, its subsector %zu in sector %d",
-                                                         p.x, p.y, *expected, ss, sector));
+            report.fail(BspRule::pointSector,
+                        formatText("point (%.2f, %.2f) is in sector %d, its subsector %zu in sector %d", p.x, p.y,
+                                   *expected, ss, sector));
     }
 }

@@ -56,7 +56,9 @@ void checkSeg(const BuiltLevel& level, size_t i, BspReport& report) {
         const double across = signedDistance(side.from, side.to, *v);
         const double along = side.along(*v);
         if (std::abs(across) > onLineTolerance || along < -onLineTolerance || along > sideLength + onLineTolerance)
-            report.fail(BspRule::segOnLinedef, segName(i) + formatText(" has an end %.2f units off and %.2f along its linedef", across, along));
+            report.fail(
+                BspRule::segOnLinedef,
+                segName(i) + formatText(" has an end %.2f units off and %.2f along its linedef", across, along));
     }
     const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     if (dx == 0 && dy == 0) {
@@ -72,10 +74,12 @@ void checkSeg(const BuiltLevel& level, size_t i, BspReport& report) {
     const double lineAngle = binaryAngle(side.dx(), side.dy());
     const double allowed = angleDistance(binaryAngle(dx, dy), lineAngle) + 1.0;
     if (angleDistance(s.angle, lineAngle) > allowed)
-        report.fail(BspRule::segAngle, segName(i) + formatText(" has angle %.0f, its linedef side %.1f", double(s.angle), lineAngle));
+        report.fail(BspRule::segAngle,
+                    segName(i) + formatText(" has angle %.0f, its linedef side %.1f", double(s.angle), lineAngle));
     const double offset = length(double(a.x) - side.from.x, double(a.y) - side.from.y);
     if (std::abs(s.offset - offset) > offsetTolerance)
-        report.fail(BspRule::segOffset, segName(i) + formatText(" has offset %.0f, distance %.2f", double(s.offset), offset));
+        report.fail(BspRule::segOffset,
+                    segName(i) + formatText(" has offset %.0f, distance %.2f", double(s.offset), offset));
 }
 
 struct Span {
@@ -93,7 +97,8 @@ void checkSideCover(const BuiltLevel& level, size_t linedef, int direction, std:
         if (s.from > covered + coverageTolerance)
             report.fail(BspRule::sideCoverage, name + formatText(" has a gap from %.2f to %.2f", covered, s.from));
         else if (s.from < covered - coverageTolerance)
-            report.fail(BspRule::sideCoverage, name + formatText(" has segs overlapping from %.2f to %.2f", s.from, covered));
+            report.fail(BspRule::sideCoverage,
+                        name + formatText(" has segs overlapping from %.2f to %.2f", s.from, covered));
         covered = std::max(covered, s.to);
     }
     if (covered < sideLength - coverageTolerance)

@@ -32,8 +32,9 @@ void checkConvex(const BuiltLevel& level, size_t index, BspReport& report) {
             for (uint16_t v : {level.segs[j].startVertex, level.segs[j].endVertex}) {
                 const double left = leftOf(level, level.segs[i], level.vertexes[v]);
                 if (left > sideTolerance) {
-                    report.fail(BspRule::subsectorConvex,
-                                subsectorName(index) + formatText(": seg %zu lies %.2f units left of seg %zu", j, left, i));
+                    report.fail(
+                        BspRule::subsectorConvex,
+                        subsectorName(index) + formatText(": seg %zu lies %.2f units left of seg %zu", j, left, i));
                     return;
                 }
             }
@@ -44,8 +45,8 @@ void checkOneSector(const BuiltLevel& level, size_t index, BspReport& report) {
     const int sector = segSector(level, level.segs[ss.firstSeg]);
     for (size_t i = ss.firstSeg + 1; i < size_t{ss.firstSeg} + ss.segCount; ++i)
         if (segSector(level, level.segs[i]) != sector) {
-            report.fail(BspRule::subsectorSector,
-                        subsectorName(index) + formatText(" faces sectors %d and %d", sector, segSector(level, level.segs[i])));
+            report.fail(BspRule::subsectorSector, subsectorName(index) + formatText(" faces sectors %d and %d", sector,
+                                                                                    segSector(level, level.segs[i])));
             return;
         }
 }
@@ -58,8 +59,9 @@ bool checkSubsectors(const BuiltLevel& level, BspReport& report) {
     for (size_t i = 0; i < level.subsectors.size(); ++i) {
         const CheckedSubsector& ss = level.subsectors[i];
         if (ss.segCount == 0 || size_t{ss.firstSeg} + ss.segCount > level.segs.size()) {
-            report.fail(BspRule::subsectorSegs, subsectorName(i) + formatText(" holds segs %d to %d of %zu", ss.firstSeg,
-                                                                              ss.firstSeg + ss.segCount - 1, level.segs.size()));
+            report.fail(BspRule::subsectorSegs,
+                        subsectorName(i) + formatText(" holds segs %d to %d of %zu", ss.firstSeg,
+                                                      ss.firstSeg + ss.segCount - 1, level.segs.size()));
             rangesOk = false;
             continue;
         }

@@ -53,8 +53,9 @@ void checkBoxes(const BuiltLevel& level, const std::vector<size_t>& topDown, Bsp
             const uint16_t child = side == 0 ? n.rightChild : n.leftChild;
             const Bounds b = isSubsector(child) ? subsectorBounds(level, childIndex(child)) : nodeBounds[child];
             if (!b.within(side == 0 ? n.rightBox : n.leftBox))
-                report.fail(BspRule::nodeBox, formatText("node %zu: its %s box does not hold x %d to %d, y %d to %d", *it,
-                                                         side == 0 ? "right" : "left", b.minX, b.maxX, b.minY, b.maxY));
+                report.fail(BspRule::nodeBox,
+                            formatText("node %zu: its %s box does not hold x %d to %d, y %d to %d", *it,
+                                       side == 0 ? "right" : "left", b.minX, b.maxX, b.minY, b.maxY));
             nodeBounds[*it].add(b);
         }
     }
@@ -71,8 +72,9 @@ void checkSubsectorSide(const BuiltLevel& level, size_t subsector, size_t node, 
         for (uint16_t v : {level.segs[i].startVertex, level.segs[i].endVertex}) {
             const double d = sideValue(p1, p2, toPoint(level.vertexes[v])) / len;
             if ((side == 0 && d < -sideTolerance) || (side == 1 && d > sideTolerance)) {
-                report.fail(BspRule::partitionSide, formatText("seg %zu of subsector %zu lies %.2f units on the wrong side of node %zu",
-                                                               i, subsector, std::abs(d), node));
+                report.fail(BspRule::partitionSide,
+                            formatText("seg %zu of subsector %zu lies %.2f units on the wrong side of node %zu", i,
+                                       subsector, std::abs(d), node));
                 return;
             }
         }
@@ -123,7 +125,8 @@ bool checkTreeShape(const BuiltLevel& level, BspReport& report) {
         for (uint16_t child : {level.nodes[n].rightChild, level.nodes[n].leftChild}) {
             const size_t index = isSubsector(child) ? childIndex(child) : child;
             if (index >= (isSubsector(child) ? level.subsectors.size() : level.nodes.size())) {
-                report.fail(BspRule::nodeChild, formatText("node %zu has child 0x%04x, past its table", n, unsigned{child}));
+                report.fail(BspRule::nodeChild,
+                            formatText("node %zu has child 0x%04x, past its table", n, unsigned{child}));
                 sound = false;
             } else if (isSubsector(child)) {
                 ++subsectorReached[index];
