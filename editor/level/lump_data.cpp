@@ -20,3 +20,7 @@ void LumpData::write(OutputFile& file, LumpEntry& entry) const {
     entry.size = static_cast<int32_t>(data_.size());
     file.write(data_.data(), data_.size());
 }
+
+int64_t LumpData::writtenSize(const LumpEntry& entry) const {
+    return entry.size <= 0 ? 0 : static_cast<int64_t>(data_.size());
+}

@@ -1,7 +1,8 @@
 // One lump of the level being edited. The base class holds a lump that the
 // editor does not interpret (markers, node lumps, anything else in the
 // level's range) as the bytes it was read with; the five record arrays hold
-// decoded records. `write` is the family's one virtual operation.
+// decoded records. `write` and `writtenSize` are the family's virtual
+// operations: a save knows the whole file's size before it writes a byte.
 #pragma once
 
 #include <algorithm>
@@ -41,6 +42,8 @@ public:
     // has a size; an entry of size 0 or less (a marker) keeps its offset and
     // size, whatever they hold.
     virtual void write(OutputFile& file, LumpEntry& entry) const;
+    // The number of bytes write() puts in the file for `entry`.
+    virtual int64_t writtenSize(const LumpEntry& entry) const;
 
     const std::vector<uint8_t>& bytes() const { return data_; }
 
@@ -71,6 +74,9 @@ public:
         entry.offset = static_cast<int32_t>(file.position());
         entry.size = static_cast<int32_t>(out.size());
         file.write(out.data(), out.size());
+    }
+    int64_t writtenSize(const LumpEntry&) const override {
+        return static_cast<int64_t>(records_.size()) * static_cast<int64_t>(recordSize<R>);
     }
 
     int16_t count() const { return static_cast<int16_t>(records_.size()); }
