@@ -1,6 +1,7 @@
 // The console front end: the two names read from standard input, and the
 // pex11 program itself run through a pipe.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "nodes/console/console_front_end.h"
 #include "nodes/run.h"
 #include "tests/nodes/scripted_front_end.h"
+#include "tests/support/output_targets.h"
 
 namespace {
 
@@ -80,6 +82,28 @@ TEST(ConsoleTest, Pex11ProgramBuildsAndReturnsTheExitCode) {
     // Broken input: fatal, exit code 5.
     writeFileBytes(dir.file("bad.wad"), WadBuilder().marker("MAP01").build());
     EXPECT_EQ(runPex11(dir.path(), "bad.wad\\n\\n"), 5);
+}
+
+// pex11's output through every kind of target: what opening the name for
+// writing gives, and the could-not-open line (exit code 0) otherwise.
+TEST(ConsoleTest, Pex11OutputGoesToEveryKindOfTargetAsOpeningItGives) {
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);  // the ordinary user's run reads the input too
+    WadBuilder b;
+    addLevel(b, "MAP01", room({{0, 0}, {0, 64}, {64, 64}, {64, 0}}));
+    const std::string input = dir.file("in.wad");
+    b.writeTo(input);
+    ::chmod(input.c_str(), 0644);
+    checkEveryTarget(
+        [&](const std::string& name, const std::string& work) {
+            if (runPex11(work, input + "\\n" + name + "\\n") != 0) return false;
+            const std::vector<uint8_t> out = readFileBytes(work + "/stdout.txt");
+            const std::string text(out.begin(), out.end());
+            const bool saved = text.find("saved PWAD as " + name + "\n") != std::string::npos;
+            EXPECT_NE(saved, text.find("Error: Could not open output PWAD file " + name) != std::string::npos) << text;
+            return saved;
+        },
+        buildWad(b.build()).output);
 }
 
 }  // namespace
