@@ -1,4 +1,4 @@
-#include "wad/output_file.h"
+#include "base/output_file.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "wad/output_signals.h"
+#include "base/output_signals.h"
 
 int64_t outputFileSizeLimit = wadFileSizeLimit;
 int64_t outputFileFailAfterBytes = -1;

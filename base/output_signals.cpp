@@ -1,4 +1,4 @@
-#include "wad/output_signals.h"
+#include "base/output_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
