@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,10 +30,29 @@ void resetLumpMemorySeam();
 // Throws std::bad_alloc when a block of `bytes` cannot be had (the seam).
 void reserveLumpMemory(size_t bytes);
 
+// A lump's bytes as read: a stretch of a block that lumps naming the same
+// bytes of their file share, so that no directory can make the level hold
+// more than a few copies of its file.
+struct LumpBytes {
+    std::shared_ptr<const std::vector<uint8_t>> block;
+    size_t offset = 0;
+    size_t length = 0;
+
+    // A block of its own holding `bytes`.
+    static LumpBytes own(std::vector<uint8_t> bytes);
+    std::span<const uint8_t> view() const {
+        return block ? std::span<const uint8_t>(block->data() + offset, length) : std::span<const uint8_t>{};
+    }
+};
+
 class LumpData {
 public:
     LumpData() = default;  // an empty lump: no bytes
-    explicit LumpData(std::vector<uint8_t> bytes);
+    explicit LumpData(LumpBytes bytes);
+    // A record lump kept as its bytes, because another lump of its type in
+    // the range is the one edited: only its whole records are kept, and it is
+    // written as a record array is, always placed (even when empty).
+    LumpData(LumpBytes bytes, size_t recordBytes);
     virtual ~LumpData() = default;
     LumpData(const LumpData&) = delete;
     LumpData& operator=(const LumpData&) = delete;
@@ -45,10 +65,11 @@ public:
     // The number of bytes write() puts in the file for `entry`.
     virtual int64_t writtenSize(const LumpEntry& entry) const;
 
-    const std::vector<uint8_t>& bytes() const { return data_; }
+    std::span<const uint8_t> bytes() const { return data_.view(); }
 
 private:
-    std::vector<uint8_t> data_;
+    LumpBytes data_;
+    bool recordLump_ = false;
 };
 
 // An array of one record type. It has room for `count` + `spare` records;
