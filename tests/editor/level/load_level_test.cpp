@@ -293,8 +293,11 @@ size_t lumpMemory() {
         const std::span<const uint8_t> b = lump->bytes();
         if (!b.empty()) ranges.emplace_back(b.data(), b.data() + b.size());
     }
-    if (level.things) records += level.things->records().size_bytes() + level.things->spare() * sizeof(Thing);
-    if (level.vertexes) records += level.vertexes->records().size_bytes() + level.vertexes->spare() * sizeof(Vertex);
+    if (level.things)
+        records += level.things->records().size_bytes() + static_cast<size_t>(level.things->spare()) * sizeof(Thing);
+    if (level.vertexes)
+        records +=
+            level.vertexes->records().size_bytes() + static_cast<size_t>(level.vertexes->spare()) * sizeof(Vertex);
     std::sort(ranges.begin(), ranges.end());
     size_t total = 0;
     const uint8_t* reached = nullptr;
