@@ -302,10 +302,10 @@ std::vector<std::string> folderNames(const std::string& folder) {
     return names;
 }
 
-void checkEveryTarget(const TargetWriter& write, const std::vector<uint8_t>& expected) {
+void checkEveryTarget(const TargetWriter& write, const std::vector<uint8_t>& expected, TargetUsers users) {
     const bool root = ::geteuid() == 0;
     std::vector<Actor> actors = {{true, ::geteuid(), ::getegid()}};
-    if (root) actors.push_back({false, ordinaryUid, ordinaryGid});
+    if (root && users == TargetUsers::currentAndOrdinaryUser) actors.push_back({false, ordinaryUid, ordinaryGid});
     if (!root) actors[0].root = false;
     TempDir scratch;
     ::chmod(scratch.path().c_str(), 0755);  // the ordinary user reaches its case folders

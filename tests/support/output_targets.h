@@ -21,9 +21,16 @@
 // when the writer reported success.
 using TargetWriter = std::function<bool(const std::string& name, const std::string& work)>;
 
+// Who runs the writer: the current user, and when that is root also the
+// ordinary user in a forked child; or the current user alone. A writer inside
+// a process whose toolkit has started threads cannot run in a forked child
+// (Qt's painting waits there for a thread that did not survive the fork).
+enum class TargetUsers { currentAndOrdinaryUser, currentUserOnly };
+
 // Runs every case with `write` and checks it with GoogleTest expectations.
 // `expected` is what the writer puts in a new file.
-void checkEveryTarget(const TargetWriter& write, const std::vector<uint8_t>& expected);
+void checkEveryTarget(const TargetWriter& write, const std::vector<uint8_t>& expected,
+                      TargetUsers users = TargetUsers::currentAndOrdinaryUser);
 
 // Listing of a folder's names, sorted (a temporary left behind shows here).
 std::vector<std::string> folderNames(const std::string& folder);

@@ -388,7 +388,7 @@ TEST_F(CommandsTest, SaveGivesEveryKindOfTargetWhatOpeningItGives) {
             command(cmSave);
             return messages.empty();
         },
-        expected);
+        expected, TargetUsers::currentUserOnly);
 }
 
 // A level whose file would pass 2 GiB is refused before anything is written
