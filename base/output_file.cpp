@@ -154,8 +154,8 @@ bool OutputFile::create(const std::string& target, int64_t size) {
     targetChanged_ = false;
     error_.clear();
     if (size < 0 || size > outputFileSizeLimit) {
-        error_ = "the file would be " + std::to_string(size) + " bytes, more than the " +
-                 std::to_string(outputFileSizeLimit) + " a WAD file can address";
+        error_ = "the file would be " + std::to_string(size) + " bytes, past the limit of " +
+                 std::to_string(outputFileSizeLimit);
         failed_ = true;
         return false;
     }

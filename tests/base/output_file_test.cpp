@@ -133,7 +133,7 @@ TEST_F(OutputFileTest, AFilePastTheSizeLimitIsRefusedBeforeAnythingChanges) {
     for (const std::string& name : {dir.file("old.wad"), dir.file("new.wad")}) {
         OutputFile out;
         EXPECT_FALSE(out.create(name, 101));
-        EXPECT_NE(out.error().find("more than the 100"), std::string::npos) << out.error();
+        EXPECT_NE(out.error().find("past the limit of 100"), std::string::npos) << out.error();
         EXPECT_TRUE(out.create(name, 100));
     }
     EXPECT_EQ(readFileBytes(dir.file("old.wad")), (std::vector<uint8_t>{1, 2}));
