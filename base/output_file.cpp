@@ -101,12 +101,20 @@ std::string randomLetters() {
 }
 
 // A new file in `folder` with a temporary name, made as opening with create
-// makes a file (the umask and the folder's default permissions apply).
-int makeTemporary(int folder, std::string& name) {
+// makes a file (the umask and the folder's default permissions apply). The
+// name is in the signal table (`slot`) before the file exists, so a signal on
+// any thread finds it; a name already taken leaves the table at once.
+int makeTemporary(int folder, std::string& name, int& slot) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryPrefix + randomLetters();
+        slot = holdTemporary(folder, name.c_str());
         const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) return fd;
+        const int why = errno;
+        releaseTemporary(slot);
+        slot = -1;
+        errno = why;
+        if (why != EEXIST) return -1;
     }
     return -1;
 }
@@ -197,12 +205,7 @@ int OutputFile::startReplace(const std::string& path, const struct stat* existin
     const int folder = openFolder(folderOf(path));
     if (folder < 0) return existing ? -1 : (fail("cannot create a file in the folder"), 0);
     std::string name;
-    int fd;
-    {
-        const HeldSignals held;
-        fd = makeTemporary(folder, name);
-        if (fd >= 0) slot_ = holdTemporary(folder, name.c_str());
-    }
+    const int fd = makeTemporary(folder, name, slot_);
     if (fd < 0) {
         const int why = errno;
         ::close(folder);

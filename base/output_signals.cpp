@@ -79,7 +79,17 @@ void unuse() {
     for (int i = 0; i < signalCount; ++i) restore(i);
 }
 
-}  // namespace
+// Keeps the three signals away from this thread while the table changes.
+class HeldSignals {
+public:
+    HeldSignals();
+    ~HeldSignals();
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t old_;
+};
 
 HeldSignals::HeldSignals() {
     sigset_t set;
@@ -89,6 +99,8 @@ HeldSignals::HeldSignals() {
 }
 
 HeldSignals::~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+}  // namespace
 
 int holdTemporary(int folder, const char* name) {
     if (std::strlen(name) >= sizeof slots[0].name) return -1;

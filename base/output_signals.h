@@ -9,23 +9,10 @@
 // writing thread; the handler itself may run on any thread.
 #pragma once
 
-#include <signal.h>
-
-// Keeps TERM, INT and HUP away from this thread while it lives: a
-// temporary file is made and recorded under it, so no signal comes between.
-class HeldSignals {
-public:
-    HeldSignals();
-    ~HeldSignals();
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-
-private:
-    sigset_t old_;
-};
-
 // Records the temporary `name` in the open folder `folder`, to be removed by
-// a signal. Returns the slot to release, or -1 when the table is full (the
+// a signal. Recorded before the file is made, so that no moment is left in
+// which the file exists unrecorded; a signal before the file exists removes
+// nothing. Returns the slot to release, or -1 when the table is full (the
 // file is then written without that protection).
 int holdTemporary(int folder, const char* name);
 void releaseTemporary(int slot);

@@ -1,23 +1,13 @@
 #include "nodes/worker_pool.h"
 
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <utility>
 
 WorkerPool::WorkerPool(int threads) {
-    // The workers leave TERM, INT and HUP to the main thread (they inherit
-    // this mask), where the output file's clean-up keeps them out of the
-    // moment it makes its temporary file.
-    sigset_t stops, old;
-    sigemptyset(&stops);
-    for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, s);
-    pthread_sigmask(SIG_BLOCK, &stops, &old);
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { workerLoop(i); });
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 WorkerPool::~WorkerPool() {
