@@ -73,10 +73,14 @@ bool isLiveWindow(HWND window) {
     return std::find(all.begin(), all.end(), window) != all.end();
 }
 
+// The search ends at the widget's own top-level window: a window of the
+// toolkit's (a file dialog, a message box) that a program's window owns is
+// not part of that window, and its input is its own.
 HWND windowOfWidget(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         auto it = widgetWindows.find(w);
         if (it != widgetWindows.end()) return it.value();
+        if (w->isWindow()) break;
     }
     return nullptr;
 }

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# One case of the desktop suite: the real programs on the xcb platform under
+# Xvfb, with or without openbox, driven by real key and mouse events
+# (xdotool sends them through the X server's test extension, the path of a
+# keyboard and a mouse).
+#
+#   run_case.sh CASE none|openbox KIVEDIT PEX11W
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/desktop.sh"
+
+case_name=$1
+wm=$2
+kivedit=$3
+pex11w=$4
+
+main_title="Kiv Doom Level Editor V1.0"
+
+start_editor() {
+  start_program kivedit "$kivedit"
+  wait_window "$main_title"
+  main_window=$window_id
+  wait_window "Zoom/Pan"
+  zoom_pan=$window_id
+}
+
+# File > New, so that there is a level to save.
+new_level() {
+  choose_menu "$main_window" 19 8 n
+  wait_window "Kiv Edit - Untitiled"
+}
+
+# Keys typed into Save As reach its file-name field: a bare name is saved in
+# the folder the dialog shows, which is the folder the editor started in.
+case_save_as_types_a_name() {
+  start_editor
+  new_level
+  choose_menu "$main_window" 19 8 a
+  wait_window "Save As"
+  xdotool type --delay 20 map05
+  xdotool key Return
+  wait_for "map05.WAD to be written" test -s "$user_dir/work/map05.WAD"
+  wait_window "Kiv Edit - $user_dir/work/map05.WAD"
+}
+
+# Escape cancels Open; the editor then takes keys and menus as before.
+case_escape_cancels_open() {
+  start_editor
+  choose_menu "$main_window" 19 8 o
+  wait_window "Open"
+  local dialog=$window_id
+  xdotool key Escape
+  wait_for "Open to close" window_destroyed "$dialog"
+  choose_menu "$main_window" 19 8 o
+  wait_window "Open"
+}
+
+# Return closes a message box ("There is no level to save...").
+case_return_closes_a_message_box() {
+  start_editor
+  choose_menu "$main_window" 19 8 s
+  wait_window "Error"
+  local box=$window_id
+  xdotool key Return
+  wait_for "the message box to close" window_destroyed "$box"
+}
+
+# time_until_destroyed WINDOW: milliseconds from now until the window is
+# gone, which for a modal dialog means its loop returned (the widget is
+# deleted by the main loop only).
+time_until_destroyed() {
+  local start
+  start=$(now_ms)
+  wait_for "the dialog to return" window_destroyed "$1"
+  echo $(($(now_ms) - start))
+}
+
+click_in() {
+  local window=$1 x=$2 y=$3
+  xdotool mousemove --window "$window" "$x" "$y"
+  xdotool click 1
+}
+
+# A click on OK ends the About box at once, with no further input.
+case_about_box_returns_on_ok() {
+  start_editor
+  choose_menu "$main_window" 57 8 a
+  wait_window "About"
+  local box=$window_id
+  read -r _ _ width height < <(client_rect "$box")
+  # OK is the box's only push button, centred near its bottom.
+  xdotool mousemove --window "$box" $((width / 2)) $((height - 20))
+  local start
+  start=$(now_ms)
+  xdotool click 1
+  wait_for "the About box to return" window_destroyed "$box"
+  echo "About box returned $(($(now_ms) - start)) ms after the click ($wm)"
+}
+
+# Three starts and exits: the saved rectangle stays the one first asked for.
+case_saved_rectangle_is_stable() {
+  local run rects=()
+  for run in 1 2 3; do
+    start_editor
+    read -r fx fy fw fh < <(client_rect "$main_window")
+    read -r left right top bottom < <(frame_extents "$main_window")
+    choose_menu "$main_window" 19 8 x
+    wait_exit "$program_pid"
+    [ "$exit_status" -eq 0 ] || fail "the editor ended with $exit_status"
+    rects+=("$(ini_value MainX),$(ini_value MainY),$(ini_value MainRight),$(ini_value MainBottom)")
+    echo "start $run ($wm): saved ${rects[-1]}; client ${fw}x${fh} at ${fx},${fy}; frame $left $right $top $bottom"
+  done
+  for rect in "${rects[@]}"; do
+    [ "$rect" = "0,0,640,480" ] || fail "saved rectangles: ${rects[*]}"
+  done
+}
+
+cases=$(declare -F | sed -n 's/^declare -f case_//p')
+echo "$cases" | grep -qx "$case_name" || { echo "unknown case $case_name; cases: $cases" >&2; exit 2; }
+start_display "$wm"
+new_user
+"case_$case_name"
+echo "passed: $case_name ($wm)"
