@@ -56,6 +56,11 @@ void freeWindowTree(HWND window) {
     unmapWidget(window->widget);
     auto& all = userState::windows;
     all.erase(std::remove(all.begin(), all.end(), window), all.end());
+    // The system may put a later window at this address: nothing queued may
+    // reach it.
+    auto& queue = userState::queue;
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [window](const MSG& m) { return m.hwnd == window; }),
+                queue.end());
     if (userState::capture == window) userState::capture = nullptr;
     if (userState::focus == window) userState::focus = nullptr;
     delete window;
