@@ -149,7 +149,8 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case BM_GETCHECK:
             return button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
         case BM_SETCHECK:
-            if (button->isCheckable()) button->setChecked(wParam == BST_CHECKED);
+            // A two-state box: any value but BST_UNCHECKED ticks it.
+            if (button->isCheckable()) button->setChecked(wParam != BST_UNCHECKED);
             return 0;
         case WM_GETDLGCODE:
             switch (buttonKind(window)) {

@@ -174,6 +174,19 @@ TEST_F(DialogTest, TheDialogManagerMovesTheFocusAndPressesButtonsFromTheKeyboard
     }
 }
 
+// Any value but BST_UNCHECKED ticks a two-state box.
+TEST_F(DialogTest, AnyNonZeroValueChecksACheckBox) {
+    HWND dialog = open();
+    for (UINT value : {1u, 2u, 4u, 16u, 0x8000u}) {
+        CheckDlgButton(dialog, checkId, BST_UNCHECKED);
+        CheckDlgButton(dialog, checkId, value);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, checkId), BST_CHECKED) << value;
+        SendDlgItemMessage(dialog, checkId, BM_SETCHECK, 0, 0);
+        SendDlgItemMessage(dialog, checkId, BM_SETCHECK, value, 0);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, checkId), BST_CHECKED) << value;
+    }
+}
+
 TEST_F(DialogTest, ClosingADialogIsItsCancel) {
     HWND dialog = open();
     messageLog.clear();
