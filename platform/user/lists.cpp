@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <cstring>
 
 #include "platform/user/window_internal.h"
@@ -310,8 +311,18 @@ LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return listControlProc(window, list, false, (window->style & LBS_SORT) != 0, message, wParam, lParam);
 }
 
+// A closed drop-down list ignores the wheel: turning it over a property
+// editor must not rewrite the value shown.
+class DropDownList : public QComboBox {
+public:
+    explicit DropDownList(QWidget* parent) : QComboBox(parent) {}
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 QWidget* createComboWidget(HWND, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new DropDownList(parent);
     combo->setEditable(false);
     combo->setFocusPolicy(Qt::StrongFocus);
     // `activated` is the user's choice; a change the program makes is silent.

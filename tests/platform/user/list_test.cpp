@@ -1,6 +1,8 @@
 // Sorted drop-down lists with item data, and list boxes: the order, the
 // selection rules, searching, and which changes notify the parent.
+#include <QApplication>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QListWidget>
 #include <QTest>
 
@@ -102,6 +104,24 @@ TEST_F(ListTest, TheUsersChoiceIsReportedAsASelectionChange) {
     EXPECT_EQ(
         notifications(),
         (std::vector<Logged>{{dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box)}}));
+}
+
+// The wheel over a closed drop-down list changes nothing.
+TEST_F(ListTest, AClosedListIgnoresTheWheel) {
+    add("Imp");
+    add("Zombieman");
+    add("Demon");
+    combo(CB_SETCURSEL, 1);
+    QWidget* box = GetDlgItem(dialog, comboId)->widget;
+    for (int delta : {-120, 120, 120}) {
+        QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    pumpDialog(dialog);
+    EXPECT_EQ(combo(CB_GETCURSEL), 1);
+    EXPECT_TRUE(notifications().empty());
 }
 
 TEST_F(ListTest, FindingStartsAfterTheGivenEntryAndWrapsAround) {
