@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/user/window_internal.h"
@@ -67,6 +69,19 @@ LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return copyText(edit->text(), wParam, lParam);
         case WM_GETTEXTLENGTH:
             return edit->text().toLocal8Bit().size();
+        case EM_SETSEL: {
+            int length = static_cast<int>(edit->text().size());
+            int start = static_cast<int>(static_cast<intptr_t>(wParam));
+            int end = static_cast<int>(lParam);
+            if (start < 0) {
+                edit->deselect();
+                return 0;
+            }
+            if (end < 0 || end > length) end = length;
+            start = std::min(start, length);
+            edit->setSelection(std::min(start, end), std::abs(end - start));
+            return 0;
+        }
         case EM_LIMITTEXT:
             edit->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
             return 0;

@@ -390,6 +390,7 @@ constexpr DWORD ES_READONLY = 0x0800;
 constexpr UINT EN_SETFOCUS = 0x0100;
 constexpr UINT EN_KILLFOCUS = 0x0200;
 constexpr UINT EN_CHANGE = 0x0300;
+constexpr UINT EM_SETSEL = 0x00B1;  // wParam start, lParam end (-1: to the end)
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 
 // Static texts and icons ("STATIC").

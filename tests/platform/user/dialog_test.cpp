@@ -174,6 +174,22 @@ TEST_F(DialogTest, TheDialogManagerMovesTheFocusAndPressesButtonsFromTheKeyboard
     }
 }
 
+// Tab into an edit field selects its text, so what is typed replaces it.
+TEST_F(DialogTest, TabIntoAnEditFieldSelectsItsText) {
+    HWND dialog = open();
+    HWND edit = GetDlgItem(dialog, editId);
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    SetDlgItemText(dialog, editId, "32");
+    QTest::keyClick(GetFocus()->widget, Qt::Key_Tab);
+    pumpDialog(dialog);
+    ASSERT_EQ(GetFocus(), edit);
+    QTest::keyClick(edit->widget, '4');
+    pumpDialog(dialog);
+    char text[16];
+    GetDlgItemText(dialog, editId, text, sizeof text);
+    EXPECT_STREQ(text, "4");
+}
+
 // Any value but BST_UNCHECKED ticks a two-state box.
 TEST_F(DialogTest, AnyNonZeroValueChecksACheckBox) {
     HWND dialog = open();
