@@ -99,7 +99,7 @@ BOOL fileDialog(OPENFILENAME* ofn, bool save) {
 // The toolkit's own dialog, the same on every machine (never a native one).
 std::optional<std::string> showRealFileDialog(const FileDialogShown& shown) {
     QWidget* parent = isLiveWindow(shown.owner) ? shown.owner->widget->window() : nullptr;
-    QFileDialog dialog(parent, QString::fromLocal8Bit(shown.title.c_str()));
+    QFileDialog dialog(parent, fromProgramText(shown.title.c_str()));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(shown.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((shown.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -108,7 +108,8 @@ std::optional<std::string> showRealFileDialog(const FileDialogShown& shown) {
     dialog.setDefaultSuffix(QString::fromLocal8Bit(shown.defaultExtension.c_str()));
     QStringList filters;
     for (const auto& [description, pattern] : shown.filters) {
-        filters << QString::fromLocal8Bit((description + " (" + pattern + ")").c_str()).replace(';', ' ');
+        filters << fromProgramText(description.c_str()) + " (" +
+                       QString::fromLocal8Bit(pattern.c_str()).replace(';', ' ') + ")";
     }
     dialog.setNameFilters(filters);
     if (shown.filterIndex >= 1 && shown.filterIndex <= filters.size()) {

@@ -225,5 +225,5 @@ void textWindowClose() {
 std::string textWindowText() {
     showOutput();
     if (text == nullptr || text->view == nullptr) return "";
-    return text->view->toPlainText().toLocal8Bit().toStdString();
+    return text->view->toPlainText().toLatin1().toStdString();
 }

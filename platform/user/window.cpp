@@ -22,7 +22,7 @@ QHash<const QWidget*, HWND> widgetWindows;
 
 bool isTopLevel(HWND window) { return window->parent == nullptr; }
 
-QString toQt(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+QString toQt(const std::string& text) { return fromProgramText(text.c_str()); }
 
 // Default place and size of an overlapped window created with CW_USEDEFAULT.
 constexpr int defaultX = 0, defaultY = 0, defaultWidth = 640, defaultHeight = 480;
@@ -69,6 +69,9 @@ void freeWindowTree(HWND window) {
 }  // namespace
 
 HWND__::~HWND__() = default;
+
+QString fromProgramText(const char* text) { return QString::fromLatin1(text ? text : ""); }
+QByteArray toProgramText(const QString& text) { return text.toLatin1(); }
 
 // ---- Registry of windows and widgets -----------------------------------------------
 

@@ -12,6 +12,8 @@
 #include "platform/user/user.h"
 
 class QAction;
+class QByteArray;
+class QString;
 class QImage;
 class QWidget;
 class QKeyEvent;
@@ -111,6 +113,12 @@ extern DWORD messageTime;
 extern int beeps;  // MessageBeep calls, and the last type
 extern UINT lastBeep;
 }  // namespace userState
+
+// The program's texts (captions, control, list, menu and message texts) are
+// bytes, shown as their Latin-1 characters and read back byte for byte.
+// File names are not texts: they keep the system's encoding.
+QString fromProgramText(const char* text);
+QByteArray toProgramText(const QString& text);
 
 // Windows.
 bool isLiveWindow(HWND window);

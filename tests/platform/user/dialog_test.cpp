@@ -203,6 +203,24 @@ TEST_F(DialogTest, AnyNonZeroValueChecksACheckBox) {
     }
 }
 
+// Texts are bytes: every byte above 127 comes back as it went in (the
+// toolkit shows it as its Latin-1 character).
+TEST_F(DialogTest, TextsKeepEveryByte) {
+    HWND dialog = open();
+    const std::string latin1 = "Caf\xE9 \xA9 \xFF";
+    for (int id : {editId, checkId, -1}) {
+        HWND control = id == -1 ? dialog : GetDlgItem(dialog, id);
+        SetWindowText(control, latin1.c_str());
+        char text[64];
+        EXPECT_EQ(GetWindowText(control, text, sizeof text), static_cast<int>(latin1.size())) << id;
+        EXPECT_EQ(std::string(text), latin1) << id;
+        EXPECT_EQ(GetWindowTextLength(control), static_cast<int>(latin1.size())) << id;
+    }
+    auto* edit = static_cast<QLineEdit*>(GetDlgItem(dialog, editId)->widget);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Caf\u00E9 \u00A9 \u00FF"));
+    EXPECT_EQ(dialog->widget->windowTitle(), QString::fromUtf8("Caf\u00E9 \u00A9 \u00FF"));
+}
+
 TEST_F(DialogTest, ClosingADialogIsItsCancel) {
     HWND dialog = open();
     messageLog.clear();

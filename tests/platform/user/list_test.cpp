@@ -2,9 +2,9 @@
 // selection rules, searching, and which changes notify the parent.
 #include <QApplication>
 #include <QComboBox>
-#include <QWheelEvent>
 #include <QListWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "tests/platform/user/user_fixture.h"
 
@@ -122,6 +122,23 @@ TEST_F(ListTest, AClosedListIgnoresTheWheel) {
     pumpDialog(dialog);
     EXPECT_EQ(combo(CB_GETCURSEL), 1);
     EXPECT_TRUE(notifications().empty());
+}
+
+// List entries are bytes too: a Latin-1 name is kept, found and sorted as bytes.
+TEST_F(ListTest, EntriesKeepEveryByte) {
+    const std::string name = "Cr\xE8me";
+    add(name.c_str());
+    char text[32];
+    ASSERT_EQ(combo(CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text)), static_cast<LRESULT>(name.size()));
+    EXPECT_EQ(std::string(text), name);
+    EXPECT_EQ(combo(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())), 0);
+    combo(CB_SETCURSEL, 0);
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog, comboId), text, sizeof text), static_cast<int>(name.size()));
+    EXPECT_EQ(std::string(text), name);
+    SendDlgItemMessage(dialog, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    EXPECT_EQ(SendDlgItemMessage(dialog, listId, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)),
+              static_cast<LRESULT>(name.size()));
+    EXPECT_EQ(std::string(text), name);
 }
 
 TEST_F(ListTest, FindingStartsAfterTheGivenEntryAndWrapsAround) {
