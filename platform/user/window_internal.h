@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -158,6 +159,11 @@ DWORD rememberKeyEvent(const QKeyEvent& event, QWidget* target);
 void deliverKeyToWidget(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool keyMessageHasShift(const MSG* msg);
 void wakeMessageLoop();
+// A modal loop's GetMessage: it also returns, with no message, as soon as
+// `stop()` is true, even when that happened inside the toolkit's own event
+// handling (a click whose notification ended the dialog) with nothing queued.
+enum class GetResult { message, quit, stopped };
+GetResult getMessageUnless(MSG* msg, const std::function<bool()>& stop);
 void resetQueue();
 // Dispatches what is waiting (posted messages, paints) while a modal loop of
 // the toolkit runs, so the program's windows keep working under it.

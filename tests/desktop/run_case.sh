@@ -85,16 +85,58 @@ click_in() {
 case_about_box_returns_on_ok() {
   start_editor
   choose_menu "$main_window" 57 8 a
-  wait_window "About"
+  wait_window "About..."
   local box=$window_id
-  read -r _ _ width height < <(client_rect "$box")
-  # OK is the box's only push button, centred near its bottom.
-  xdotool mousemove --window "$box" $((width / 2)) $((height - 20))
+  # The middle of its Ok button: dialog units (89, 114) at 6 x 12 pixels per 4 x 8.
+  xdotool mousemove --window "$box" 134 171
   local start
   start=$(now_ms)
   xdotool click 1
   wait_for "the About box to return" window_destroyed "$box"
   echo "About box returned $(($(now_ms) - start)) ms after the click ($wm)"
+}
+
+# Opens levels.wad (Freedoom's 32 levels) through File > Open; the level
+# chooser comes up.
+open_levels() {
+  ln -s "${FREEDOOM_DIR:-/usr/share/games/doom}/freedoom2.wad" "$user_dir/work/levels.wad"
+  choose_menu "$main_window" 19 8 o
+  wait_window "Open"
+  xdotool type --delay 20 levels.wad
+  xdotool key Return
+  wait_window "Select Level to Edit"
+  chooser=$window_id
+}
+
+# measure_return WHAT: clicks (already placed and pressed by the caller's
+# command), then waits for the chooser to return; prints the time.
+chooser_returns() {
+  local what=$1 start=$2
+  wait_for "the level chooser to return" window_destroyed "$chooser"
+  echo "level chooser returned $(($(now_ms) - start)) ms after the $what ($wm)"
+  wait_window "Kiv Edit - levels.wad"
+}
+
+# OK in the level chooser ends it at once (its middle: dialog units (56, 110)).
+case_level_chooser_returns_on_ok() {
+  start_editor
+  open_levels
+  xdotool mousemove --window "$chooser" 84 165
+  local start
+  start=$(now_ms)
+  xdotool click 1
+  chooser_returns "click on OK" "$start"
+}
+
+# A double click on a level ends the chooser at once (the first entry).
+case_level_chooser_returns_on_double_click() {
+  start_editor
+  open_levels
+  xdotool mousemove --window "$chooser" 60 20
+  local start
+  start=$(now_ms)
+  xdotool click --repeat 2 --delay 80 1
+  chooser_returns "double click" "$start"
 }
 
 # Three starts and exits: the saved rectangle stays the one first asked for.

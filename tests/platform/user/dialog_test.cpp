@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/platform/user/user_fixture.h"
 
@@ -256,6 +257,45 @@ TEST_F(DialogTest, AModalDialogRunsItsOwnLoopAndReturnsTheEndDialogResult) {
     EXPECT_FALSE(ownerEnabledInside);
     EXPECT_TRUE(IsWindowEnabled(modalOwner));
     EXPECT_EQ(DialogBox(programInstance(), "MISSING", modalOwner, modalProc), -1);
+}
+
+// A click on OK ends a modal dialog from inside the toolkit's event handling,
+// with nothing queued: the dialog returns at once, not at the next message.
+BOOL endOnOkProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, 3);
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, AModalDialogEndedByAClickReturnsAtOnce) {
+    registerLoggedClass(0);
+    HWND owner = createLoggedWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    pumpAll();
+    registerDialogResource("CLICKED", testDialog(WS_POPUP | WS_CAPTION | DS_MODALFRAME));
+    bool clicked = false, returnedBeforeLateMessage = true;
+    QTimer click;
+    click.setInterval(10);
+    QObject::connect(&click, &QTimer::timeout, [&] {
+        for (HWND w : userState::windows) {
+            if (w->id == IDOK && !clicked && w->widget->isVisible()) {
+                clicked = true;
+                click.stop();
+                QTest::mouseClick(w->widget, Qt::LeftButton);
+                // Wakes a loop that missed the end, and tells the test so.
+                QTimer::singleShot(2000, [&] {
+                    returnedBeforeLateMessage = false;
+                    PostMessage(owner, WM_USER, 0, 0);
+                });
+            }
+        }
+    });
+    click.start();
+    EXPECT_EQ(DialogBox(programInstance(), "CLICKED", owner, endOnOkProc), 3);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(returnedBeforeLateMessage);
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 }  // namespace
