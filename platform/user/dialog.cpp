@@ -95,7 +95,7 @@ HWND createDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND owner, 
     HWND dialog = createWindowInternal(windowClass, dialogTemplate.caption, style, x, y, width, height, nullptr, owner,
                                        nullptr, 0, nullptr);
     if (dialog == nullptr) return nullptr;
-    dialog->outerPending = false;  // a template gives the size of the client area
+    dialog->keepsOuterSize = false;  // a template gives the size of the client area
     dialog->dialog = std::make_unique<DialogState>(units);
     dialog->dialog->proc = procedure;
     applyDialogFont(dialog->widget, dialogTemplate.fontName, dialogTemplate.fontSize);

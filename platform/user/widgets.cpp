@@ -22,9 +22,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override {
-        if (HWND window = windowOfWidget(this)) placeClientInFrame(window);
+        HWND window = windowOfWidget(this);
+        if (window == nullptr) return;
+        placeClientInFrame(window);
+        followFrame(window);
     }
-    void moveEvent(QMoveEvent*) override { noteWindowGeometry(windowOfWidget(this)); }
+    void moveEvent(QMoveEvent*) override {
+        HWND window = windowOfWidget(this);
+        followFrame(window);
+        noteWindowGeometry(window);
+    }
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::WindowStateChange) noteWindowGeometry(windowOfWidget(this));
         QWidget::changeEvent(event);

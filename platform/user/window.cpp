@@ -27,20 +27,32 @@ QString toQt(const std::string& text) { return fromProgramText(text.c_str()); }
 // Default place and size of an overlapped window created with CW_USEDEFAULT.
 constexpr int defaultX = 0, defaultY = 0, defaultWidth = 640, defaultHeight = 480;
 
+// The widths of the window manager's frame around a top-level widget.
+RECT frameOf(const QWidget* w) {
+    QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool inNormalState(const QWidget* w) { return !w->isMinimized() && !w->isMaximized() && !w->isFullScreen(); }
+
+// Sizes are outer sizes: the frame the window manager adds, as far as it is
+// known now, is taken from the client (see followFrame for what comes later).
 void setOuterGeometry(HWND window, int x, int y, int width, int height) {
     QWidget* w = window->widget;
     if (!isTopLevel(window)) {
         w->setGeometry(x, y, std::max(0, width), std::max(0, height));
         return;
     }
-    // The frame the window manager adds is part of the window's outer size;
-    // it is known only once the window is shown.
-    window->outerPending = !w->isVisible();
-    window->outer = {x, y, x + width, y + height};
-    int frameWidth = w->frameGeometry().width() - w->width();
-    int frameHeight = w->frameGeometry().height() - w->height();
-    w->move(x, y);
-    w->resize(std::max(0, width - frameWidth), std::max(0, height - frameHeight));
+    RECT frame = frameOf(w);
+    window->frame = frame;
+    window->frameSeenNormal = inNormalState(w);
+    w->move(x, y);  // a top-level widget's position is its frame's
+    w->resize(std::max(0, width - frame.left - frame.right), std::max(0, height - frame.top - frame.bottom));
 }
 
 void sendDestroyTree(HWND window) {
@@ -374,6 +386,28 @@ void noteWindowGeometry(HWND window) {
     }
 }
 
+// The window manager tells its frame some time after the window is shown
+// (under X, as a property that arrives on its own). When the frame changes
+// in the normal state, the outer rectangle stays what it was and the client
+// takes the difference, so the rectangle the program asked for (and saved,
+// and asks for again at the next start) is the rectangle it gets.
+void followFrame(HWND window) {
+    if (!isLiveWindow(window) || !isTopLevel(window) || window->destroying) return;
+    QWidget* w = window->widget;
+    if (!w->isVisible()) return;  // a hidden window's frame is not known
+    RECT frame = frameOf(w);
+    bool normal = inNormalState(w);
+    bool changed = !sameRect(frame, window->frame);
+    bool follow = changed && normal && window->frameSeenNormal && window->keepsOuterSize;
+    RECT old = window->frame;
+    window->frame = frame;
+    window->frameSeenNormal = normal;
+    if (!follow) return;
+    int width = w->width() + old.left + old.right - frame.left - frame.right;
+    int height = w->height() + old.top + old.bottom - frame.top - frame.bottom;
+    w->resize(std::max(0, width), std::max(0, height));
+}
+
 BOOL ShowWindow(HWND window, int command) {
     if (!isLiveWindow(window)) return FALSE;
     QWidget* w = window->widget;
@@ -399,10 +433,7 @@ BOOL ShowWindow(HWND window, int command) {
             w->show();
             break;
     }
-    if (top && window->outerPending && w->isVisible() && !w->isMinimized() && !w->isMaximized()) {
-        const RECT& r = window->outer;
-        setOuterGeometry(window, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
+    if (top) followFrame(window);
     if (top &&
         (command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_RESTORE || command == SW_SHOWMAXIMIZED)) {
         w->activateWindow();

@@ -76,10 +76,13 @@ struct HWND__ {
     int normalWidth = -1, normalHeight = -1;  // client size last reported as restored
     int lastX = INT32_MIN, lastY = INT32_MIN;
     bool created = false;  // WM_CREATE has been answered
-    // An outer size asked for before the window manager's frame was known;
-    // applied again when the window is first shown.
-    bool outerPending = false;
-    RECT outer{};
+    // The window manager's frame as last seen (left, top, right, bottom
+    // widths), and whether the window was then in its normal state. The frame
+    // becomes known some time after the window is shown; when it changes, a
+    // window that keeps its outer size gives the difference to its client.
+    RECT frame{};
+    bool frameSeenNormal = true;
+    bool keepsOuterSize = true;  // false for dialogs: their template sizes the client
     bool destroying = false;
 
     void* controlData = nullptr;  // owned by the control's procedure, freed on WM_DESTROY
@@ -138,6 +141,9 @@ std::vector<HWND> childrenOf(HWND window);
 // Sends WM_SIZE / WM_MOVE when the window's size type, size or place changed
 // since it last reported them.
 void noteWindowGeometry(HWND window);
+// Called on every move, resize and show of a top-level frame: follows a
+// change of the window manager's frame (see HWND__::frame).
+void followFrame(HWND window);
 
 // Widgets (widgets.cpp).
 QWidget* createFrameWidget(HWND window, QWidget* ownerWidget);

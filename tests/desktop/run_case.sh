@@ -139,11 +139,24 @@ case_level_chooser_returns_on_double_click() {
   chooser_returns "double click" "$start"
 }
 
-# Three starts and exits: the saved rectangle stays the one first asked for.
-case_saved_rectangle_is_stable() {
-  local run rects=()
+# outer_rect_is WINDOW "x y width height": the client and the frame around it.
+outer_rect_is() {
+  local x y w h left right top bottom
+  read -r x y w h < <(client_rect "$1")
+  read -r left right top bottom < <(frame_extents "$1")
+  [ "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))" = "$2" ]
+}
+
+# three_starts "X Y WIDTH HEIGHT": starts and ends the editor three times;
+# each time the window's outer rectangle, and the one saved, is that one.
+three_starts() {
+  local want=$1 run rects=()
+  read -r x y w h <<<"$want"
+  local saved="$x,$y,$((x + w)),$((y + h))"
   for run in 1 2 3; do
     start_editor
+    # The frame (and with it the client size) may come later than the window.
+    wait_for "the outer rectangle $want" outer_rect_is "$main_window" "$want"
     read -r fx fy fw fh < <(client_rect "$main_window")
     read -r left right top bottom < <(frame_extents "$main_window")
     choose_menu "$main_window" 19 8 x
@@ -153,8 +166,17 @@ case_saved_rectangle_is_stable() {
     echo "start $run ($wm): saved ${rects[-1]}; client ${fw}x${fh} at ${fx},${fy}; frame $left $right $top $bottom"
   done
   for rect in "${rects[@]}"; do
-    [ "$rect" = "0,0,640,480" ] || fail "saved rectangles: ${rects[*]}"
+    [ "$rect" = "$saved" ] || fail "saved rectangles: ${rects[*]}, not $saved"
   done
+}
+
+# The saved rectangle stays the one first asked for: the default, then one
+# the user's KIVEDIT.INI gives.
+case_saved_rectangle_is_stable() {
+  three_starts "0 0 640 480"
+  sed -i 's/^MainX=.*/MainX=100/; s/^MainY=.*/MainY=50/; s/^MainRight=.*/MainRight=600/; s/^MainBottom=.*/MainBottom=450/' \
+    "$KIVEDIT_HOME/KIVEDIT.INI"
+  three_starts "100 50 500 400"
 }
 
 cases=$(declare -F | sed -n 's/^declare -f case_//p')
