@@ -34,6 +34,7 @@ protected:
     }
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::WindowStateChange) noteWindowGeometry(windowOfWidget(this));
+        if (event->type() == QEvent::ActivationChange && isActiveWindow()) raiseOwnedWindows(windowOfWidget(this));
         QWidget::changeEvent(event);
     }
     // The window decides itself whether it closes: the close box is the
@@ -140,6 +141,13 @@ protected:
             if (HWND window = windowOfWidget(qobject_cast<QWidget*>(object))) userState::focus = window;
             return false;
         }
+        if (type == QEvent::MouseButtonPress) {
+            // The window manager may raise the window clicked above its own tool windows.
+            HWND window = windowOfWidget(qobject_cast<QWidget*>(object));
+            while (window != nullptr && window->parent != nullptr) window = window->parent;
+            raiseOwnedWindows(window);
+            return false;
+        }
         if (forwarding || (type != QEvent::KeyPress && type != QEvent::KeyRelease)) return false;
         if (QApplication::activePopupWidget() != nullptr) return false;  // an open drop-down list
         auto* widget = qobject_cast<QWidget*>(object);
@@ -162,6 +170,16 @@ protected:
 KeyFilter* keyFilter = nullptr;
 
 }  // namespace
+
+// Owned windows stay above their owner, as on the platform: a window
+// manager that raises the owner when it is clicked does not keep the
+// toolkit's tool windows above it, so the owner raises them again.
+void raiseOwnedWindows(HWND owner) {
+    if (owner == nullptr) return;
+    for (HWND w : userState::windows) {
+        if (w->owner == owner && w->widget->isVisible()) w->widget->raise();
+    }
+}
 
 WPARAM virtualKeyOf(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<WPARAM>('A' + (qtKey - Qt::Key_A));

@@ -149,6 +149,7 @@ void followFrame(HWND window);
 QWidget* createFrameWidget(HWND window, QWidget* ownerWidget);
 QWidget* createSurfaceWidget(HWND window, QWidget* parent);
 void placeClientInFrame(HWND window);  // after the menu bar changed
+void raiseOwnedWindows(HWND owner);
 void resizeSurface(HWND window);
 WPARAM virtualKeyOf(int qtKey);  // 0 for a key without a virtual-key code
 int qtKeyOf(WPARAM virtualKey);

@@ -179,6 +179,34 @@ case_saved_rectangle_is_stable() {
   three_starts "100 50 500 400"
 }
 
+# stacked_above UPPER LOWER: the window manager stacks UPPER above LOWER.
+stacked_above() {
+  local list upper lower i=0 w
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  for w in $list; do
+    i=$((i + 1))
+    [ "$((w))" = "$1" ] && upper=$i
+    [ "$((w))" = "$2" ] && lower=$i
+  done
+  [ -n "${upper:-}" ] && [ -n "${lower:-}" ] && [ "$upper" -gt "$lower" ]
+}
+
+# A click on the map raises the main window (openbox); its tool windows stay
+# above it.
+case_tool_windows_stay_above_the_map() {
+  start_editor
+  wait_window "Thing Editor"
+  local thing_editor=$window_id
+  wait_for "Zoom/Pan above the main window" stacked_above "$zoom_pan" "$main_window"
+  click_in "$main_window" 300 300
+  # The window manager raises the clicked window at once; the tool windows
+  # must end above it again.
+  wait_for "the main window to be active" active_window_is "$main_window"
+  wait_for "Zoom/Pan above the main window" stacked_above "$zoom_pan" "$main_window"
+  wait_for "the Thing Editor above the main window" stacked_above "$thing_editor" "$main_window"
+}
+active_window_is() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')))" = "$(($1))" ]; }
+
 cases=$(declare -F | sed -n 's/^declare -f case_//p')
 echo "$cases" | grep -qx "$case_name" || { echo "unknown case $case_name; cases: $cases" >&2; exit 2; }
 start_display "$wm"
