@@ -21,6 +21,13 @@ public:
     FrameWidget(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {}
 
 protected:
+    // The native window exists now and is not mapped yet: the moment for
+    // hints the window manager reads when it takes the window. (Making it
+    // earlier would change how the toolkit places it.)
+    void showEvent(QShowEvent*) override {
+        HWND window = windowOfWidget(this);
+        if (window != nullptr && !(window->style & WS_SYSMENU)) askForCaptionOnly(this);
+    }
     void resizeEvent(QResizeEvent*) override {
         HWND window = windowOfWidget(this);
         if (window == nullptr) return;
@@ -33,9 +40,22 @@ protected:
         noteWindowGeometry(window);
     }
     void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange) noteWindowGeometry(windowOfWidget(this));
+        if (event->type() == QEvent::WindowStateChange) {
+            refuseMinimizing();
+            noteWindowGeometry(windowOfWidget(this));
+        }
         if (event->type() == QEvent::ActivationChange && isActiveWindow()) raiseOwnedWindows(windowOfWidget(this));
         QWidget::changeEvent(event);
+    }
+    // A window without a minimize box cannot be minimized on its own (a
+    // window manager that keeps the button anyway would lose it); with a
+    // minimized owner it goes along.
+    void refuseMinimizing() {
+        HWND window = windowOfWidget(this);
+        if (window == nullptr || !isMinimized() || (window->style & WS_MINIMIZEBOX)) return;
+        if (window->owner != nullptr && window->owner->widget->isMinimized()) return;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
     }
     // The window decides itself whether it closes: the close box is the
     // system menu's Close command.
@@ -264,7 +284,12 @@ void sendKeyToToolkit(QWidget* target, QKeyEvent* event) {
 QWidget* createFrameWidget(HWND window, QWidget* ownerWidget) {
     // Owned windows stay above their owner, as tool windows do.
     Qt::WindowFlags flags = ownerWidget ? Qt::Tool : Qt::Window;
-    if (!(window->style & WS_SYSMENU)) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // The caption's buttons are the style's: a system menu brings Close,
+    // the boxes minimize and maximize.
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (window->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (window->style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (window->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     auto* frame = new FrameWidget(ownerWidget, flags);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     return frame;

@@ -38,6 +38,17 @@ bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// A top-level window without a sizing border keeps the size the program
+// gives it: the window manager offers no resizing (nor maximizing) then.
+void resizeClient(HWND window, int width, int height) {
+    QSize size(std::max(0, width), std::max(0, height));
+    if (window->style & WS_THICKFRAME) {
+        window->widget->resize(size);
+    } else {
+        window->widget->setFixedSize(size);
+    }
+}
+
 bool inNormalState(const QWidget* w) { return !w->isMinimized() && !w->isMaximized() && !w->isFullScreen(); }
 
 // Sizes are outer sizes: the frame the window manager adds, as far as it is
@@ -51,8 +62,8 @@ void setOuterGeometry(HWND window, int x, int y, int width, int height) {
     RECT frame = frameOf(w);
     window->frame = frame;
     window->frameSeenNormal = inNormalState(w);
-    w->move(x, y);  // a top-level widget's position is its frame's
-    w->resize(std::max(0, width - frame.left - frame.right), std::max(0, height - frame.top - frame.bottom));
+    resizeClient(window, width - frame.left - frame.right, height - frame.top - frame.bottom);
+    w->move(x, y);  // a top-level widget's position is its frame's (set last: a resize may reset it)
 }
 
 void sendDestroyTree(HWND window) {
@@ -405,7 +416,7 @@ void followFrame(HWND window) {
     if (!follow) return;
     int width = w->width() + old.left + old.right - frame.left - frame.right;
     int height = w->height() + old.top + old.bottom - frame.top - frame.bottom;
-    w->resize(std::max(0, width), std::max(0, height));
+    resizeClient(window, width, height);
 }
 
 BOOL ShowWindow(HWND window, int command) {

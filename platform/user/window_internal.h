@@ -150,6 +150,8 @@ QWidget* createFrameWidget(HWND window, QWidget* ownerWidget);
 QWidget* createSurfaceWidget(HWND window, QWidget* parent);
 void placeClientInFrame(HWND window);  // after the menu bar changed
 void raiseOwnedWindows(HWND owner);
+// Under X11: asks the window manager for a title and a border only.
+void askForCaptionOnly(QWidget* frame);
 void resizeSurface(HWND window);
 WPARAM virtualKeyOf(int qtKey);  // 0 for a key without a virtual-key code
 int qtKeyOf(WPARAM virtualKey);

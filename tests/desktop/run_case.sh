@@ -207,6 +207,33 @@ case_tool_windows_stay_above_the_map() {
 }
 active_window_is() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')))" = "$(($1))" ]; }
 
+# A tool window's caption offers no sizing, and none of the frame's
+# buttons (openbox keeps minimize and close in any case) closes, hides or
+# resizes it.
+case_tool_windows_have_a_caption_only() {
+  start_editor
+  local actions
+  actions=$(xprop -id "$zoom_pan" _NET_WM_ALLOWED_ACTIONS)
+  echo "Zoom/Pan: $actions"
+  for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN; do
+    if grep -q "_NET_WM_ACTION_$action\b" <<<"$actions"; then fail "Zoom/Pan allows $action"; fi
+  done
+  read -r x y w h < <(client_rect "$zoom_pan")
+  read -r left right top bottom < <(frame_extents "$zoom_pan")
+  local frame_right=$((x + w + right)) title_y=$((y - top / 2))
+  # The buttons at the caption's right end: close, maximize, minimize (openbox's default layout).
+  for offset in 43 27 11; do
+    xdotool mousemove $((frame_right - offset)) "$title_y" click 1
+    # The click is handled once a later request is answered: the menu opens.
+    choose_menu "$main_window" 57 8 Escape
+    wait_for "the menu to close" not popup_shown
+    wait_for "Zoom/Pan to be shown after the button $offset pixels from the right" window_shown "Zoom/Pan"
+    [ "$(client_rect "$zoom_pan")" = "$x $y $w $h" ] || fail "the button $offset pixels from the right moved Zoom/Pan"
+  done
+  window_exists "$zoom_pan" || fail "Zoom/Pan was destroyed"
+}
+not() { ! "$@"; }
+
 cases=$(declare -F | sed -n 's/^declare -f case_//p')
 echo "$cases" | grep -qx "$case_name" || { echo "unknown case $case_name; cases: $cases" >&2; exit 2; }
 start_display "$wm"
