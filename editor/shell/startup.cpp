@@ -8,6 +8,7 @@
 #include "editor/shell/main_window.h"
 #include "editor/shell/palette.h"
 #include "editor/shell/shell_state.h"
+#include "editor/shell/window_position.h"
 #include "editor/view/button_bar.h"
 #include "editor/view/map_draw.h"
 #include "platform/gdi/gdi.h"
@@ -96,6 +97,7 @@ int startEditor(HINSTANCE programInstance, HINSTANCE previousInstance) {
     }
     locateConfiguration();
     readConfiguration();
+    mainRect = fitOnScreen(mainRect);
     // Creating the window reports its size, which sets showState; the window
     // is then shown as the configuration says.
     const int16_t startState = showState;

@@ -3,8 +3,10 @@
 #include <strings.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
@@ -537,6 +539,14 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
                                  : QRect(window->widget->mapToGlobal(QPoint(0, 0)), window->widget->size());
     *rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return 0;
+    if (index == SM_CXSCREEN) return screen->geometry().width();
+    if (index == SM_CYSCREEN) return screen->geometry().height();
+    return 0;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
