@@ -267,4 +267,16 @@ TEST_F(Pex11wTest, EveryEndingWaitsForAKeyAtThePrompt) {
     }
 }
 
+// The Open dialog makes the chosen file's folder the current one, so the
+// default "tmp.wad" of a cancelled Save As lands next to the input.
+TEST_F(Pex11wTest, TmpWadLandsInTheFolderOfTheChosenInput) {
+    fs::create_directory(dir_.file("maps"));
+    const std::vector<uint8_t> input = squareWad();
+    writeFileBytes(dir_.file("maps/in.wad"), input);
+    const WindowRun r = run(dir_.file("maps/in.wad"), std::nullopt);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(readFileBytes(dir_.file("maps/tmp.wad")), buildWad(input).output);
+    EXPECT_FALSE(fs::exists(dir_.file("tmp.wad")));
+}
+
 }  // namespace
