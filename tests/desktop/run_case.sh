@@ -234,6 +234,20 @@ case_tool_windows_have_a_caption_only() {
 }
 not() { ! "$@"; }
 
+# Without a display each program says in one line what it needs, and fails.
+case_no_display_is_one_line() {
+  local program output status
+  for program in "$kivedit" "$pex11w"; do
+    status=0
+    output=$(cd "$user_dir/work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= timeout "$wait_seconds" \
+      "$program" 2>&1) || status=$?
+    echo "$(basename "$program"): exit $status: $output"
+    [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "$(basename "$program") ended with $status"
+    [ "$(wc -l <<<"$output")" -eq 1 ] || fail "$(basename "$program") printed: $output"
+    grep -q "needs a graphical display" <<<"$output" || fail "$(basename "$program") printed: $output"
+  done
+}
+
 cases=$(declare -F | sed -n 's/^declare -f case_//p')
 echo "$cases" | grep -qx "$case_name" || { echo "unknown case $case_name; cases: $cases" >&2; exit 2; }
 start_display "$wm"
