@@ -50,4 +50,23 @@ TEST_F(TextWindowTest, PumpingDropsCloseAndAKeyEndsTheWait) {
     EXPECT_EQ(textWindowHandle(), nullptr);
 }
 
+// "Press any key": keys that type no character end the wait too (read as 0),
+// and so do keys the message queue has no code for.
+TEST_F(TextWindowTest, AnyKeyEndsTheWait) {
+    HWND window = textWindowOpen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget));
+    struct {
+        Qt::Key key;
+        int read;
+    } const keys[] = {{Qt::Key_Shift, 0}, {Qt::Key_Control, 0}, {Qt::Key_Left, 0},
+                      {Qt::Key_F5, 0},    {Qt::Key_Slash, '/'}, {Qt::Key_A, 'a'}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        QTest::keyClick(window->widget, k.key, Qt::NoModifier);
+        ASSERT_TRUE(textWindowKeyPressed());
+        EXPECT_EQ(textWindowReadKey(), k.read);
+        EXPECT_FALSE(textWindowKeyPressed());
+    }
+}
+
 }  // namespace
