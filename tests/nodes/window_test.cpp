@@ -4,11 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -284,25 +279,17 @@ TEST_F(Pex11wTest, TmpWadLandsInTheFolderOfTheChosenInput) {
     EXPECT_FALSE(fs::exists(dir_.file("tmp.wad")));
 }
 
-// A Close clicked while nothing pumps the window's messages (the toolkit
-// holds it until the run ends) is dropped, like every Close during the run:
-// the window stays open at the end, until a key is pressed.
+// A Close clicked while nothing pumps the window's messages is still
+// waiting when the run ends; it is dropped like every Close during the run,
+// and the window stays open at the prompt until a key is pressed.
 TEST_F(Pex11wTest, ACloseMadeDuringTheRunIsDroppedAtTheEnd) {
     textWindowOpen();
     WindowFrontEnd window;
     window.setCloseEnabled(false);
-    // The close box's request, waiting in the toolkit (the window is the one shown).
-    for (QWidget* shown : QApplication::topLevelWidgets()) {
-        if (shown->isVisible()) QCoreApplication::postEvent(shown, new QCloseEvent);
-    }
-    bool openAtKey = false;
-    QTimer::singleShot(200, [&] {
-        openAtKey = textWindowHandle() != nullptr;
-        if (openAtKey) PostMessage(textWindowHandle(), WM_CHAR, 'q', 0);
-    });
+    PostMessage(textWindowHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessage(textWindowHandle(), WM_CHAR, 'q', 0);
     window.setCloseEnabled(true);  // the run's end
     EXPECT_EQ(textWindowReadKey(), 'q');
-    EXPECT_TRUE(openAtKey);
     EXPECT_NE(textWindowHandle(), nullptr);
     textWindowClose();
 }

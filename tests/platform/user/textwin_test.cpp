@@ -2,6 +2,8 @@
 // as a console does them), its Close can be disabled, and it waits for a key.
 #include "platform/user/textwin.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QTest>
 #include <cstdio>
 
@@ -67,6 +69,20 @@ TEST_F(TextWindowTest, AnyKeyEndsTheWait) {
         EXPECT_EQ(textWindowReadKey(), k.read);
         EXPECT_FALSE(textWindowKeyPressed());
     }
+}
+
+// The close box's request that the toolkit still holds (nothing pumped the
+// messages while it was clicked) is dropped too.
+TEST_F(TextWindowTest, AWaitingCloseIsDroppedBeforeCloseIsEnabled) {
+    HWND window = textWindowOpen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget));
+    EnableMenuItem(GetSystemMenu(window, FALSE), 6, MF_BYPOSITION | MF_GRAYED);
+    QCoreApplication::postEvent(window->widget, new QCloseEvent);
+    textWindowDropPendingClose();
+    EnableMenuItem(GetSystemMenu(window, FALSE), 6, MF_BYPOSITION | MF_ENABLED);
+    QTest::keyClick(window->widget, Qt::Key_Q);
+    EXPECT_EQ(textWindowReadKey(), 'q');
+    EXPECT_EQ(textWindowHandle(), window);
 }
 
 }  // namespace

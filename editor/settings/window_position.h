@@ -3,7 +3,7 @@
 // is destroyed (at exit, visible or not).
 #pragma once
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "platform/user/user.h"
 
 struct PositionKeys {

@@ -1,10 +1,10 @@
-#include "editor/shell/window_position.h"
+#include "editor/settings/window_position.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
