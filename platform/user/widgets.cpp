@@ -95,6 +95,13 @@ UINT mouseMessage(MouseAction action, Qt::MouseButton button, bool classWantsDou
     return WM_NULL;
 }
 
+// Whether the window is the one seen at the screen point: no other
+// top-level window (one it owns, say) lies on it there.
+bool visibleAt(HWND window, const QPoint& global) {
+    QWidget* top = QApplication::topLevelAt(global);
+    return top == nullptr || top == window->client->window();
+}
+
 class SurfaceWidget : public QWidget {
 public:
     explicit SurfaceWidget(QWidget* parent) : QWidget(parent) {
@@ -134,8 +141,9 @@ private:
         QPoint p = target->client->mapFromGlobal(event->globalPosition().toPoint());
         // The toolkit keeps sending a pressed button's moves and release to
         // the window it was pressed in, wherever the pointer goes; on the
-        // platform only a window that set capture gets input from outside.
-        bool inside = target->client->rect().contains(p);
+        // platform only a window that set capture gets input from outside
+        // its visible part (another window may lie on it).
+        bool inside = target->client->rect().contains(p) && visibleAt(target, event->globalPosition().toPoint());
         if (capture == nullptr && !inside && action != MouseAction::press) return;
         MSG msg{};
         msg.hwnd = target;

@@ -97,6 +97,33 @@ TEST_F(InputTest, OutsideTheWindowOnlyCaptureGetsTheMouse) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+//   +-------- main's client 200 x 100 --------+
+//   |  press (20,20)   +-- owned window --+    |
+//   |                  |  release (120,50)|    |
+// A release over a window lying on the main window is not the main
+// window's: input outside its visible part does not reach it.
+TEST_F(InputTest, InputOverAnOwnedWindowLyingOnTheWindowIsNotItsOwn) {
+    HWND window = shownWindow(0);
+    HWND tool = createLoggedWindow(WS_POPUP | WS_CAPTION, window);
+    POINT corner{100, 30};
+    ClientToScreen(window, &corner);
+    MoveWindow(tool, corner.x, corner.y, 60, 60, FALSE);
+    ShowWindow(tool, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool->widget));
+    pumpAll();
+    messageLog.clear();
+    QTest::mousePress(window->client, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseMove(window->client, QPoint(120, 50));
+    QTest::mouseRelease(window->client, Qt::LeftButton, Qt::NoModifier, QPoint(120, 50));
+    pumpAll();
+    std::vector<Logged> got;
+    for (const Logged& m : only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE})) {
+        if (m.window == window) got.push_back(m);
+    }
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), (Logged{window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20)}));
+}
+
 TEST_F(InputTest, KeysComeThroughTheQueueAndTranslateIntoCharacters) {
     HWND window = shownWindow(0);
     QTest::keyClick(window->client, 'A');

@@ -58,6 +58,12 @@ TEST_F(SeamsTest, TheRealMessageBoxAnswersAndLetsPostedMessagesThrough) {
 
 class FileDialogTest : public UserTest {
 protected:
+    // A chosen file moves the current folder: each test leaves it where it was.
+    void SetUp() override { savedFolder = std::filesystem::current_path(); }
+    void TearDown() override {
+        std::filesystem::current_path(savedFolder);
+        UserTest::TearDown();
+    }
     BOOL run(bool save, const std::optional<std::string>& answer, DWORD flags, DWORD size = 256) {
         setFileDialogHandler([this, answer](const FileDialogShown& dialog) {
             shown = dialog;
@@ -81,6 +87,7 @@ protected:
     FileDialogShown shown{};
     std::vector<char> buffer;
     WORD nameOffset = 0, extensionOffset = 0;
+    std::filesystem::path savedFolder;
     TempDir dir;
 };
 
@@ -113,16 +120,7 @@ TEST_F(FileDialogTest, RefusesWhatMustExistCancelAndATooSmallBuffer) {
     EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
 }
 
-// The current folder as a test leaves it: each test starts where it started.
-class CurrentFolderTest : public FileDialogTest {
-protected:
-    void SetUp() override { saved = std::filesystem::current_path(); }
-    void TearDown() override {
-        std::filesystem::current_path(saved);
-        FileDialogTest::TearDown();
-    }
-    std::filesystem::path saved;
-};
+using CurrentFolderTest = FileDialogTest;
 
 // A dialog starts in the current folder; a file it returns makes that file's
 // folder the current one (so the next dialog starts there, and relative
