@@ -250,7 +250,7 @@ case_no_display_is_one_line() {
 
 cases=$(declare -F | sed -n 's/^declare -f case_//p')
 echo "$cases" | grep -qx "$case_name" || { echo "unknown case $case_name; cases: $cases" >&2; exit 2; }
+new_user  # first: the window manager runs as that user too
 start_display "$wm"
-new_user
 "case_$case_name"
 echo "passed: $case_name ($wm)"
