@@ -11,7 +11,7 @@
 set -euo pipefail
 
 wait_seconds=${KIV_DESKTOP_WAIT:-60}
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/kiv-desktop.XXXXXX")
+scratch=$(mktemp -d -t kiv-desktop.XXXXXX)
 started_pids=()
 
 cleanup() {
