@@ -42,6 +42,7 @@ protected:
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::WindowStateChange) {
             refuseMinimizing();
+            followOwnerState(windowOfWidget(this), isMinimized());
             noteWindowGeometry(windowOfWidget(this));
         }
         if (event->type() == QEvent::ActivationChange && isActiveWindow()) raiseOwnedWindows(windowOfWidget(this));
@@ -198,6 +199,23 @@ protected:
 KeyFilter* keyFilter = nullptr;
 
 }  // namespace
+
+// Owned windows go with their owner: hidden while it is minimized, shown
+// again when it comes back, as on the platform (a window manager may leave
+// the toolkit's tool windows on the screen).
+void followOwnerState(HWND owner, bool minimized) {
+    if (owner == nullptr) return;
+    for (HWND w : userState::windows) {
+        if (w->owner != owner) continue;
+        if (minimized && w->widget->isVisible()) {
+            w->hiddenWithOwner = true;
+            w->widget->hide();
+        } else if (!minimized && w->hiddenWithOwner) {
+            w->hiddenWithOwner = false;
+            w->widget->show();
+        }
+    }
+}
 
 // Owned windows stay above their owner, as on the platform: a window
 // manager that raises the owner when it is clicked does not keep the

@@ -426,6 +426,7 @@ BOOL ShowWindow(HWND window, int command) {
     QWidget* w = window->widget;
     BOOL wasVisible = w->isHidden() ? FALSE : TRUE;
     bool top = isTopLevel(window);
+    window->hiddenWithOwner = false;  // the program decides from now on
     switch (command) {
         case SW_HIDE:
             w->hide();

@@ -84,6 +84,7 @@ struct HWND__ {
     bool frameSeenNormal = true;
     bool keepsOuterSize = true;  // false for dialogs: their template sizes the client
     bool destroying = false;
+    bool hiddenWithOwner = false;  // hidden while its owner is minimized, shown again with it
 
     void* controlData = nullptr;  // owned by the control's procedure, freed on WM_DESTROY
 
@@ -150,6 +151,7 @@ QWidget* createFrameWidget(HWND window, QWidget* ownerWidget);
 QWidget* createSurfaceWidget(HWND window, QWidget* parent);
 void placeClientInFrame(HWND window);  // after the menu bar changed
 void raiseOwnedWindows(HWND owner);
+void followOwnerState(HWND owner, bool minimized);
 // Under X11: asks the window manager for a title and a border only.
 void askForCaptionOnly(QWidget* frame);
 void resizeSurface(HWND window);

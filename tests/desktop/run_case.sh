@@ -234,6 +234,19 @@ case_tool_windows_have_a_caption_only() {
 }
 not() { ! "$@"; }
 
+# Minimizing the main window takes its tool windows along (they cannot be
+# minimized on their own, but do go with their owner), and restoring it
+# brings them back.
+case_tool_windows_go_and_come_back_with_the_main_window() {
+  start_editor
+  xdotool windowminimize "$main_window"
+  wait_for "Zoom/Pan to go with the main window" window_gone "Zoom/Pan"
+  wait_for "the main window to be minimized" window_gone "$main_title"
+  xdotool windowactivate "$main_window"
+  wait_window "$main_title"
+  wait_for "Zoom/Pan to come back" window_shown "Zoom/Pan"
+}
+
 # Without a display each program says in one line what it needs, and fails.
 case_no_display_is_one_line() {
   local program output status
