@@ -14,16 +14,6 @@
 
 namespace {
 
-std::vector<uint8_t> testPalette() {
-    std::vector<uint8_t> colours(768 * 2);
-    for (int i = 0; i < 256; ++i) {
-        colours[static_cast<size_t>(3 * i)] = static_cast<uint8_t>(i);
-        colours[static_cast<size_t>(3 * i + 1)] = static_cast<uint8_t>(255 - i);
-        colours[static_cast<size_t>(3 * i + 2)] = static_cast<uint8_t>(i / 2);
-    }
-    return colours;
-}
-
 void startToolkitOnce() {
     static bool started = false;
     if (started) return;
@@ -63,6 +53,16 @@ HWND answeringWindow() {
 }
 
 }  // namespace
+
+std::vector<uint8_t> testPalette() {
+    std::vector<uint8_t> colours(768 * 2);
+    for (int i = 0; i < 256; ++i) {
+        colours[static_cast<size_t>(3 * i)] = static_cast<uint8_t>(i);
+        colours[static_cast<size_t>(3 * i + 1)] = static_cast<uint8_t>(255 - i);
+        colours[static_cast<size_t>(3 * i + 2)] = static_cast<uint8_t>(i / 2);
+    }
+    return colours;
+}
 
 // The leak checker of the sanitizer build: fontconfig keeps a cache that it
 // never frees.
