@@ -1,6 +1,7 @@
 #include "tests/editor/dialogs/dialogs_fixture.h"
 
 #include "editor/shell/shell_state.h"
+#include "wad/lump_name.h"
 
 void DialogsTest::TearDown() {
     resetEditorsState();
@@ -17,6 +18,17 @@ void DialogsTest::startWith(const WadBuilder& game, const std::string& ini) {
     game.writeTo(gameWadFile());
     if (!ini.empty()) writeIni(ini);
     start();
+}
+
+Sidedef side(int16_t x, int16_t y, const char* upper, const char* middle, const char* lower, int16_t sector) {
+    Sidedef s{};
+    s.xOffset = x;
+    s.yOffset = y;
+    setLumpName(s.upperTexture, upper);
+    setLumpName(s.middleTexture, middle);
+    setLumpName(s.lowerTexture, lower);
+    s.sector = sector;
+    return s;
 }
 
 void refresh(HWND editor) { SendMessage(editor, UM_REFRESH, 0, 0); }

@@ -21,6 +21,9 @@ protected:
     void startWith(const WadBuilder& game, const std::string& ini = "");
 };
 
+// A sidedef with its texture names above, on the wall and below.
+Sidedef side(int16_t x, int16_t y, const char* upper, const char* middle, const char* lower, int16_t sector);
+
 void refresh(HWND editor);
 
 std::vector<std::string> listTexts(HWND dialog, int id);
