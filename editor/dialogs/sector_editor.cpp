@@ -98,6 +98,18 @@ void drawPreview(HWND dialog, HFILE file, HDC memory, HBITMAP bitmap, int listId
     ReleaseDC(frame, frameDC);
 }
 
+// A paint of the window: the frames paint their bevels over anything drawn
+// in them, so they are brought up to date first and the previews drawn
+// again on top (the window is shown first after a refresh while hidden).
+void paintSectorEditor(HWND dialog) {
+    PAINTSTRUCT paint;
+    BeginPaint(dialog, &paint);
+    EndPaint(dialog, &paint);
+    UpdateWindow(GetDlgItem(dialog, ceilingFrame));
+    UpdateWindow(GetDlgItem(dialog, floorFrame));
+    drawFlatPreviews(dialog);
+}
+
 void refreshSector(HWND dialog) {
     if (const Sector* sector = currentSectorRecord()) {
         selectTypeByNumber(dialog, typeList, sector->special);
@@ -175,6 +187,9 @@ BOOL SECTORPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             return TRUE;
         case UM_REFRESH:
             refreshSector(dialog);
+            return TRUE;
+        case WM_PAINT:
+            paintSectorEditor(dialog);
             return TRUE;
         case WM_COMMAND:
             sectorCommand(dialog, commandId(wParam), commandNotification(wParam));
