@@ -1,6 +1,9 @@
 #include "editor/dialogs/type_table.h"
 
+#include <algorithm>
+
 #include "editor/shell/shell_state.h"
+#include "editor/shell/startup.h"
 #include "tests/editor/dialogs/dialogs_fixture.h"
 
 namespace {
@@ -117,6 +120,51 @@ TEST_F(TypeListTest, EachEditorReadsItsOwnSection) {
     EXPECT_EQ(listTexts(sectorEditorWindow, 16), (std::vector<std::string>{"sector"}));
     for (const HWND editor : {thingEditorWindow, linedefEditorWindow}) EXPECT_EQ(selectedIndex(editor, 10), 0);
     EXPECT_EQ(selectedIndex(sectorEditorWindow, 16), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample configuration that scripts/run puts in place: every table
+// loads whole, and exit adds the editor's keys without touching the tables.
+TEST_F(TypeListTest, TheSampleConfigurationHoldsTheGameTables) {
+    const std::vector<uint8_t> sample = readFileBytes(SAMPLE_CONFIGURATION);
+    const std::string text(sample.begin(), sample.end());
+    struct Table {
+        const char* header;
+        size_t entries;
+    };
+    for (const Table t : {Table{thingTypesHeader, 123}, Table{lineTypesHeader, 140}, Table{sectorTypesHeader, 16}}) {
+        const std::vector<TypeEntry> entries = readTypeSection(text, t.header);
+        EXPECT_EQ(entries.size(), t.entries) << t.header;
+        std::vector<int16_t> numbers;
+        for (const TypeEntry& e : entries) numbers.push_back(e.number);
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << t.header << ": a number twice";
+    }
+    writeIni(text);
+    start();
+    struct Pick {
+        HWND editor;
+        int list;
+        int16_t number;
+        const char* description;
+    };
+    for (const Pick p :
+         {Pick{thingEditorWindow, 10, 3001, "Monster: imp"}, Pick{thingEditorWindow, 10, 1, "Start: player 1"},
+          Pick{linedefEditorWindow, 10, 11, "Exit: to the next level (switch once)"},
+          Pick{linedefEditorWindow, 10, 0, "None (an ordinary line)"},
+          Pick{sectorEditorWindow, 16, 9, "Secret area"}}) {
+        selectTypeByNumber(p.editor, p.list, p.number);
+        EXPECT_EQ(selectedText(p.editor, p.list), p.description) << p.number;
+    }
+    DestroyWindow(mainWindow);
+    closeEditor(0);
+    const std::string after = readIni();
+    for (const char* header : {thingTypesHeader, lineTypesHeader, sectorTypesHeader})
+        EXPECT_EQ(readTypeSection(after, header), readTypeSection(text, header)) << header;
+    EXPECT_NE(after.find("[CONFIG]"), std::string::npos);
 }
 
 }  // namespace
