@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "wad/byte_order.h"
+#include "base/byte_order.h"
 
 const FlagLabel thingFlagLabels[5] = {
     {thingLevels12, "Levels 1 && 2"}, {thingLevel3, "Level 3"},           {thingLevels45, "Level 4 && 5"},

@@ -8,10 +8,10 @@
 #include "editor/dialogs/editors.h"
 #include "editor/dialogs/type_table.h"
 #include "editor/level/level.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/shell_state.h"
-#include "editor/shell/window_position.h"
-#include "editor/view/view_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/shell_state.h"
+#include "editor/settings/window_position.h"
+#include "editor/state/view_state.h"
 
 namespace {
 

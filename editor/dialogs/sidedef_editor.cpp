@@ -5,12 +5,12 @@
 #include "editor/dialogs/dialog_fields.h"
 #include "editor/dialogs/editors.h"
 #include "editor/level/level.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/shell_state.h"
-#include "editor/shell/window_position.h"
-#include "editor/view/view_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/shell_state.h"
+#include "editor/settings/window_position.h"
+#include "editor/state/view_state.h"
 #include "platform/kernel/kernel.h"
-#include "wad/byte_order.h"
+#include "base/byte_order.h"
 #include "wad/lump_name.h"
 
 namespace {

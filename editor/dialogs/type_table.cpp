@@ -1,6 +1,6 @@
 #include "editor/dialogs/type_table.h"
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "platform/kernel/kernel.h"
 
 namespace {

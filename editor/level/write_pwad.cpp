@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/output_file.h"
 #include "editor/level/level.h"
-#include "wad/output_file.h"
 
 namespace {
 

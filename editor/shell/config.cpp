@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/button_bar.h"
 #include "platform/kernel/kernel.h"
 

@@ -8,9 +8,9 @@
 #include "editor/level/level.h"
 #include "editor/level/load_level.h"
 #include "editor/level/write_pwad.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/error_box.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/error_box.h"
+#include "editor/settings/shell_state.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/commdlg.h"
 

@@ -1,6 +1,6 @@
 #include "editor/view/button_bar.h"
 
-#include "editor/shell/window_position.h"
+#include "editor/settings/window_position.h"
 
 int16_t gridSnap = 32;
 int16_t gridSize = 32;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "editor/level/level.h"
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 
 int16_t editMode = thingMode;
 int16_t thingMarkHalf = 0;

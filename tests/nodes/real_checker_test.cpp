@@ -4,10 +4,10 @@
 
 #include <functional>
 
+#include "base/byte_order.h"
 #include "tests/support/bsp/bsp_checker.h"
 #include "tests/support/bsp/bsp_checks.h"
 #include "tests/support/wad_builder.h"
-#include "wad/byte_order.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/support/game_wad.h"
 
-#include "wad/byte_order.h"
+#include "base/byte_order.h"
 #include "wad/lump_name.h"
 
 std::vector<uint8_t> textureLump(const std::vector<std::string>& names) {

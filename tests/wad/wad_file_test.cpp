@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "tests/support/wad_builder.h"
-#include "wad/byte_order.h"
 #include "wad/lump_name.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/editor/dialogs/dialogs_fixture.h"
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "wad/lump_name.h"
 
 void DialogsTest::TearDown() {

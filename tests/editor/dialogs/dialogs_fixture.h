@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor/dialogs/editors.h"
-#include "editor/shell/editor_messages.h"
+#include "editor/settings/editor_messages.h"
 #include "tests/editor/shell/editor_fixture.h"
-#include "tests/editor/shell/level_records.h"
+#include "tests/editor/view/level_records.h"
 
 class DialogsTest : public EditorTest {
 protected:

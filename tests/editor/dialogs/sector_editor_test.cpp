@@ -1,8 +1,8 @@
 #include <filesystem>
 
 #include "editor/level/level.h"
-#include "editor/shell/shell_state.h"
-#include "editor/view/view_state.h"
+#include "editor/settings/shell_state.h"
+#include "editor/state/view_state.h"
 #include "platform/gdi/gdi.h"
 #include "tests/editor/dialogs/dialogs_fixture.h"
 #include "tests/support/game_wad.h"

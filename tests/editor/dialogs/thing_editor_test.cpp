@@ -1,6 +1,6 @@
 #include "editor/level/level.h"
-#include "editor/shell/shell_state.h"
-#include "editor/view/view_state.h"
+#include "editor/settings/shell_state.h"
+#include "editor/state/view_state.h"
 #include "tests/editor/dialogs/dialogs_fixture.h"
 
 namespace {

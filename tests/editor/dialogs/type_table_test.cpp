@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/startup.h"
 #include "tests/editor/dialogs/dialogs_fixture.h"
 

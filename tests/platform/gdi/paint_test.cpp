@@ -2,6 +2,7 @@
 // background, every linedef and every vertex mark in the inverting mix.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -82,9 +83,9 @@ TEST(Paint, ARealLevelOnA4KWindowAndBackAgain) {
                 map.vertexes.size(), fit.scale, took.count());
 
     Canvas blank(3840, 2160, RGB(0, 0, 160));
-    EXPECT_NE(canvas.image, blank.image);
+    EXPECT_NE(canvas.image(), blank.image());
     paintLinesAndMarks(canvas.dc, map, fit);
-    EXPECT_EQ(canvas.image, blank.image);
+    EXPECT_EQ(canvas.image(), blank.image());
     SetROP2(canvas.dc, R2_COPYPEN);
     DeleteObject(background);
 }

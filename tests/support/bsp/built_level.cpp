@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "wad/byte_order.h"
+#include "base/byte_order.h"
 #include "wad/lump_name.h"
 #include "wad/wad_format.h"
 

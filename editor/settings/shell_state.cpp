@@ -1,4 +1,4 @@
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 
 HINSTANCE instance = nullptr;
 std::string configPath;
