@@ -2,6 +2,7 @@
 // edits the two sides the Linedef Editor published: offsets and the three
 // texture names of each, names set from one list of the game's textures.
 // It owns no data: every change goes into the records at once.
+#include "base/byte_order.h"
 #include "editor/dialogs/dialog_fields.h"
 #include "editor/dialogs/editors.h"
 #include "editor/level/level.h"
@@ -10,7 +11,6 @@
 #include "editor/settings/window_position.h"
 #include "editor/state/view_state.h"
 #include "platform/kernel/kernel.h"
-#include "base/byte_order.h"
 #include "wad/lump_name.h"
 
 namespace {

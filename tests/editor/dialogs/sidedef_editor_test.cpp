@@ -1,9 +1,9 @@
+#include "base/byte_order.h"
 #include "editor/level/level.h"
 #include "editor/settings/shell_state.h"
 #include "editor/state/view_state.h"
 #include "tests/editor/dialogs/dialogs_fixture.h"
 #include "tests/support/game_wad.h"
-#include "base/byte_order.h"
 #include "wad/lump_name.h"
 
 namespace {
