@@ -8,6 +8,7 @@
 
 namespace {
 
+// "procdure" is the program's own misspelling, kept letter for letter.
 std::string cannotCreateMessage(const std::string& path) {
     return "I was unable to create a new file called " + path + ". The save procdure has failed.";
 }

@@ -96,7 +96,7 @@ bool isGameWad(const std::string& path) {
 
 void newCommand(HWND window) {
     const std::optional<std::string> message = newLevel();
-    setTitle(window, "Untitiled");
+    setTitle(window, "Untitiled");  // the program's own title, misspelling kept letter for letter
     InvalidateRect(window, nullptr, TRUE);
     showIfAny(window, message);
     refreshEditors();

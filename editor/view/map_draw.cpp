@@ -22,9 +22,6 @@ void resetMapDraw() {
 
 namespace {
 
-// The map's arithmetic is 16-bit, as the view's is: sums and negations wrap.
-int16_t wrap(int value) { return static_cast<int16_t>(value); }
-
 void moveToMap(HDC dc, int16_t x, int16_t y) {
     const Point16 p = mapToPixel(x, y);
     MoveToEx(dc, p.x, p.y, nullptr);

@@ -55,7 +55,8 @@ void paintLinesAndMarks(HDC dc, const MapLines& map, const Fit& fit) {
     const auto valid = [&](int16_t v) { return v >= 0 && static_cast<size_t>(v) < map.vertexes.size(); };
     for (const Linedef& l : map.linedefs) {
         if (!valid(l.startVertex) || !valid(l.endVertex)) continue;
-        const POINT a = fit(map.vertexes[l.startVertex]), b = fit(map.vertexes[l.endVertex]);
+        const POINT a = fit(map.vertexes[static_cast<uint16_t>(l.startVertex)]),
+                    b = fit(map.vertexes[static_cast<uint16_t>(l.endVertex)]);
         MoveTo(dc, a.x, a.y);
         LineTo(dc, b.x, b.y);
     }

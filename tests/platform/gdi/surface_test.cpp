@@ -39,7 +39,7 @@ TEST(Surface, ReportedChangesCoverEveryTouchedPixel) {
     for (int i = 0; i < 3000; ++i) {
         const QImage before = canvas.image().copy();
         canvas.changes.clear();
-        drawings[i % std::size(drawings)]();
+        drawings[static_cast<size_t>(i) % std::size(drawings)]();
         for (const RECT& r : canvas.changes) {
             EXPECT_LT(r.left, r.right);
             EXPECT_LT(r.top, r.bottom);

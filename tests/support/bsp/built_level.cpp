@@ -80,3 +80,9 @@ BuiltLevel readBuiltLevel(const std::vector<uint8_t>& pwad) {
     level.blockmapBytes = blockmap.size();
     return level;
 }
+
+std::string builtLevelSummary(const BuiltLevel& level) {
+    return "vertexes " + std::to_string(level.vertexes.size()) + " segs " + std::to_string(level.segs.size()) +
+           " subsectors " + std::to_string(level.subsectors.size()) + " nodes " + std::to_string(level.nodes.size()) +
+           " blockmap " + std::to_string(level.blockmapBytes) + " reject " + std::to_string(level.rejectBytes);
+}
