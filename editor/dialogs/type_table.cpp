@@ -56,7 +56,8 @@ int16_t typeLineNumber(std::string_view line) {
     bool negative = false;
     if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
     uint16_t value = 0;
-    for (; i < line.size() && isDigit(line[i]); ++i) value = static_cast<uint16_t>(value * 10u + (line[i] - '0'));
+    for (; i < line.size() && isDigit(line[i]); ++i)
+        value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(line[i] - '0'));
     if (negative) value = static_cast<uint16_t>(0u - value);
     return static_cast<int16_t>(value);
 }

@@ -15,7 +15,9 @@ constexpr int floorList = 14, ceilingList = 15, typeList = 16;
 constexpr int floorFrame = 400, ceilingFrame = 401;
 
 // Colour i of the test palette.
-COLORREF paletteColour(int i) { return RGB(i, 255 - i, i / 2); }
+COLORREF paletteColour(int i) {
+    return RGB(static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2));
+}
 
 Sector sector(int16_t floor, int16_t ceiling, const char* floorFlat, const char* ceilingFlat, int16_t light,
               int16_t special, int16_t tag) {
