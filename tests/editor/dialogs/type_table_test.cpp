@@ -51,6 +51,7 @@ TEST(TypeTableTest, SectionsReadAsTheFileFormatSays) {
          "[THINGS]\n" + long200 + "\n",
          thingTypesHeader,
          {{1, std::string(129, 'a')}, {9, "tail" + std::string(63, 'b')}}},
+        {"any bytes", std::string("[THINGS]\n\0\xFF,\x01\xE9\n", 15), thingTypesHeader, {{0, "\x01\xE9"}}},
         {"a cut line that starts with \"[\" ends the section",
          "[THINGS]\n1," + std::string(129, 'a') + "[2,x\n3,y\n",
          thingTypesHeader,
