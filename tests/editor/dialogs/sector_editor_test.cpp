@@ -162,6 +162,15 @@ TEST_F(SectorEditorTest, PreviewsShowTheFlatsThroughThePalette) {
     EXPECT_EQ(preview(floorFrame), pattern(50));
 }
 
+TEST_F(SectorEditorTest, NoGameWadDrawsNothing) {
+    showSector(0);
+    std::filesystem::remove(gameWadFile());
+    showSector(3);
+    EXPECT_EQ(selectedText(editor(), floorList), "LASTFLAT");
+    EXPECT_EQ(preview(floorFrame), pattern(0)) << "the last preview stays";
+    EXPECT_EQ(preview(ceilingFrame), pattern(9));
+}
+
 TEST_F(SectorEditorTest, CommandsChangeTheRecordAtOnce) {
     showSector(0);
     struct Case {
