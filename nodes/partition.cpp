@@ -31,20 +31,23 @@ namespace {
 struct ListGeometry {
     std::vector<SegEnds> ends;  // in list order
     std::vector<int16_t> directions;
+    std::vector<PartitionLine> lines;  // of the segs of nonzero length
 };
+
+bool zeroLength(const SegEnds& e) { return e.x1 == e.x2 && e.y1 == e.y2; }
 
 ListGeometry listGeometry(const SegList& list) {
     ListGeometry g;
     g.ends.reserve(list.size());
     g.directions.reserve(list.size());
+    g.lines.resize(list.size());
     for (const WorkSeg& s : list) {
         g.ends.push_back(segEnds(s));
         g.directions.push_back(s.direction);
+        if (!zeroLength(g.ends.back())) g.lines[g.ends.size() - 1] = partitionLine(g.ends.back());
     }
     return g;
 }
-
-bool zeroLength(const SegEnds& e) { return e.x1 == e.x2 && e.y1 == e.y2; }
 
 // A candidate's result packed as cost * 2^32 + position in the list, so that
 // the smaller of two is the better under the tie rule (lower cost, then
@@ -98,7 +101,7 @@ bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Sc
 // side are counted first, so that a lopsided candidate is given up before any
 // seg is classified; then the segs of the boxes the line passes through.
 void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std::atomic<Score>& best) {
-    const PartitionLine line = partitionLine(g.ends[q]);
+    const PartitionLine& line = g.lines[q];
     const auto total = static_cast<int64_t>(g.ends.size());
     const SegTree::TreeNode* treeNodes = tree.treeNodes().data();
     const BoxSides sides(line);
@@ -181,12 +184,11 @@ std::vector<uint32_t> distinctCandidates(const ListGeometry& g) {
     const size_t slots = size_t{1} << bits;
     thread_local std::vector<uint32_t> table;  // candidate + 1; 0 when empty
     table.assign(slots, 0);
-    std::vector<PartitionLine> lines(n);
+    const std::vector<PartitionLine>& lines = g.lines;
     std::vector<uint32_t> distinct;
     distinct.reserve(n);
     for (uint32_t q = 0; q < n; ++q) {
         if (zeroLength(g.ends[q])) continue;
-        lines[q] = partitionLine(g.ends[q]);
         size_t slot = lineHash(lines[q], g.directions[q]) >> (64 - bits);  // the well mixed high bits
         bool repeated = false;
         for (; table[slot] != 0; slot = (slot + 1) & (slots - 1)) {
