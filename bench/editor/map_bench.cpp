@@ -10,10 +10,11 @@
 
 #include "editor/level/level.h"
 #include "editor/level/load_level.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/startup.h"
+#include "editor/state/view_state.h"
 #include "editor/view/map_draw.h"
-#include "editor/view/view_state.h"
+#include "platform/user/headless.h"
 #include "platform/user/user.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
@@ -93,11 +94,10 @@ BENCHMARK(repaint4k)->Arg(thingMode)->Arg(linedefMode)->Unit(benchmark::kMillise
 // answered MAP12) and the main window's erase and paint messages into its
 // surface, in the default window and in one of 3840 x 2160.
 void editorWindow(benchmark::State& state) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "editor_bench";
     static char* argv[] = {name, nullptr};
-    startWindowSystem(argc, argv);
+    startHeadlessWindowSystem(argc, argv);
     const TempDir home;
     setenv("KIVEDIT_HOME", home.path().c_str(), 1);
     std::filesystem::create_directories(home.path() + "/C/DOOM");

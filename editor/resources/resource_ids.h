@@ -1,5 +1,5 @@
 // Numbers shared by the resources and the code that answers them: menu
-// commands and the controls of the dialogs the shell runs.
+// commands and the controls of the dialogs and tool windows.
 #pragma once
 
 // --- MAIN_MENU commands --------------------------------------------------------
@@ -25,3 +25,8 @@ constexpr int idLevelList = 10;
 constexpr int idStatsFileName = 100;
 constexpr int idStatsLevelNumber = 101;
 constexpr int idStatsThings = 102;  // then vertexes, linedefs, sidedefs, sectors: 103 to 106
+
+// --- BUTTON_BAR ------------------------------------------------------------------
+
+constexpr int idSnapBox = 250;      // the Snap check box
+constexpr int idGridSizeBox = 251;  // the grid size field

@@ -4,8 +4,8 @@
 
 #include "editor/modes/modes.h"
 #include "editor/resources/resource_ids.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/file_commands.h"
-#include "editor/shell/shell_state.h"
 #include "editor/shell/stats_boxes.h"
 #include "editor/view/map_draw.h"
 

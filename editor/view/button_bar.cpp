@@ -1,21 +1,22 @@
 #include "editor/view/button_bar.h"
 
-#include "editor/shell/window_position.h"
+#include "editor/resources/resource_ids.h"
+#include "editor/settings/window_position.h"
 
-int16_t gridSnap = 32;
-int16_t gridSize = 32;
+int16_t gridSnap = defaultGridSnap;
+int16_t gridSize = defaultGridSize;
 
-void resetGrid() { gridSnap = gridSize = 32; }
+void resetGrid() {
+    gridSnap = defaultGridSnap;
+    gridSize = defaultGridSize;
+}
 
 namespace {
 
-constexpr int snapBox = 250;
-constexpr int gridSizeBox = 251;
-
 // The grid controls show the settings read at start-up.
 void showGrid(HWND window) {
-    CheckDlgButton(window, snapBox, gridSnap != 0 ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemInt(window, gridSizeBox, static_cast<UINT>(gridSize), TRUE);
+    CheckDlgButton(window, idSnapBox, gridSnap != 0 ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemInt(window, idGridSizeBox, static_cast<UINT>(gridSize), TRUE);
 }
 
 }  // namespace

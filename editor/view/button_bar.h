@@ -8,11 +8,14 @@
 #include "platform/user/user.h"
 
 // Vertex drags snap to the grid when non-zero; the grid's spacing in map
-// units. Read at start-up, written at exit.
+// units. Read at start-up, written at exit; the defaults are what a missing
+// configuration key gives.
 extern int16_t gridSnap;
 extern int16_t gridSize;
+constexpr int16_t defaultGridSnap = 32;
+constexpr int16_t defaultGridSize = 32;
 
-// Both back to 32 (tests call it between cases).
+// Both back to their defaults (tests call it between cases).
 void resetGrid();
 
 BOOL BUTTONBARMSGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,4 @@
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 
 #include <algorithm>
 
@@ -14,13 +14,6 @@ int16_t rememberedLinedef = -1;
 int16_t currentRightSidedef = -1;
 int16_t currentLeftSidedef = -1;
 std::vector<int16_t> highlightList;
-
-namespace {
-
-// The view's arithmetic is 16-bit: every sum, product and negation wraps.
-int16_t wrap(int value) { return static_cast<int16_t>(value); }
-
-}  // namespace
 
 Point16 mapToPixel(int16_t x, int16_t y) {
     // C++ division truncates toward zero, as the view needs (-5 / 8 is 0).
