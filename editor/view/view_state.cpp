@@ -15,6 +15,15 @@ int16_t currentRightSidedef = -1;
 int16_t currentLeftSidedef = -1;
 std::vector<int16_t> highlightList;
 
+bool dragging = false;
+bool drawingLines = false;
+bool tracingSector = false;
+bool sectorSideRight = false;
+bool highlightShown = false;
+int16_t previousPick = -1;
+int16_t lastPick = -1;
+int16_t chainFirstLinedef = -1;
+
 namespace {
 
 // The view's arithmetic is 16-bit: every sum, product and negation wraps.
@@ -44,6 +53,16 @@ void fitView(std::span<const Vertex> vertexes) {
     viewOffsetY = wrap(wrap(-wrap(minY + maxY)) / 2 - viewReferenceY * 8);
 }
 
+Point16 midpoint(const Vertex& s, const Vertex& e) {
+    return {static_cast<int16_t>((s.x + e.x) / 2), static_cast<int16_t>((s.y + e.y) / 2)};
+}
+
+void resetModeFlags() {
+    dragging = drawingLines = tracingSector = sectorSideRight = highlightShown = false;
+    previousPick = lastPick = -1;
+    chainFirstLinedef = -1;
+}
+
 void resetViewState() {
     viewScale = 8;
     viewOffsetX = 0;
@@ -52,4 +71,5 @@ void resetViewState() {
     rememberedLinedef = -1;
     currentRightSidedef = currentLeftSidedef = -1;
     highlightList.clear();
+    dragging = false;
 }

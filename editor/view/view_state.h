@@ -33,6 +33,11 @@ Point16 pixelToMap(int16_t px, int16_t py);
 // at the reference pixel. No vertexes: map point (0, 0) goes there.
 void fitView(std::span<const Vertex> vertexes);
 
+// The map midpoint of a line from s to e, each coordinate halved toward zero.
+// The sum is taken in 32 bits, so a line whose ends lie beyond +-16384 has
+// its true middle rather than a point on the other side of the map.
+Point16 midpoint(const Vertex& s, const Vertex& e);
+
 // --- Current objects (-1 = none) -------------------------------------------
 
 extern int16_t currentThing;
@@ -51,5 +56,29 @@ extern int16_t currentLeftSidedef;
 // or sector with any number of lines is held whole.
 extern std::vector<int16_t> highlightList;
 
-// Scale 8, offsets 0, every index above -1, highlightList empty.
+// --- The editing modes' own flags --------------------------------------------
+// Not part of the level: a line chain or a sector trace goes on across a
+// mode switch and a level load. Only `dragging` ends with the level (and
+// with a mode switch), since the object it follows is gone.
+
+// A left press picked a thing or vertex and no left release has reached the
+// map window since; pointer moves then move currentThing or currentVertex.
+extern bool dragging;
+extern bool drawingLines;     // linedef mode: a line chain is in progress
+extern bool tracingSector;    // sector mode: a sector trace is in progress
+extern bool sectorSideRight;  // sector mode: the current sector faces the clicked line's right side
+// Set the first time a sector's lines are shown in red; never cleared.
+extern bool highlightShown;
+// The last two vertexes picked in a line chain or a sector trace.
+extern int16_t previousPick;
+extern int16_t lastPick;
+// Linedef mode: the linedef count when the chain began, so that ending the
+// chain can return exactly the chain's own lines to the normal colour; -1
+// outside a chain.
+extern int16_t chainFirstLinedef;
+
+// Every flag above back to its start value (tests call it between cases).
+void resetModeFlags();
+
+// Scale 8, offsets 0, every index above -1, highlightList empty, and no drag.
 void resetViewState();
