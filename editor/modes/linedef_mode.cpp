@@ -53,13 +53,14 @@ void chainPress(HWND window, Point16 pointer) {
 }
 
 // The chain's own lines go back to the normal colour, except the current
-// one, which stays red.
+// one, which stays red (drawn again last, where the others cross it).
 void endChain(HWND window) {
     if (chainFirstLinedef >= 0 && level.linedefs) {
         const FeedbackDC dc(window);
         dc.copyMix(normalPen);
         for (int16_t i = chainFirstLinedef; i < level.linedefs->count(); ++i)
             if (i != currentLinedef) drawLinedef(dc, i);
+        drawWith(window, highlightPen, currentLinedef);
     }
     drawingLines = false;
     rememberedLinedef = -1;

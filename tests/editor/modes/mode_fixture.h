@@ -11,6 +11,8 @@
 
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
+#include "editor/shell/editor_messages.h"
+#include "editor/shell/shell_state.h"
 #include "editor/view/view_state.h"
 #include "tests/editor/shell/editor_fixture.h"
 #include "tests/editor/shell/level_records.h"
