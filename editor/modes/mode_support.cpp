@@ -1,5 +1,7 @@
 #include "editor/modes/mode_support.h"
 
+#include <vector>
+
 #include "editor/modes/level_edit.h"
 #include "editor/shell/editor_messages.h"
 #include "editor/view/map_draw.h"
@@ -63,6 +65,8 @@ void removeLinedef(int16_t L) {
     deleteLinedef(L);
     currentLinedef = followRemoval(currentLinedef, L, last);
     rememberedLinedef = followRemoval(rememberedLinedef, L, last);
+    std::erase(highlightList, L);
+    for (int16_t& line : highlightList) line = followRemoval(line, L, last);
 }
 
 void removeVertex(int16_t v) {

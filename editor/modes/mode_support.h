@@ -59,8 +59,9 @@ void refreshEditor(HWND editor);
 // --- Deletions that other state follows --------------------------------------------
 
 // deleteLinedef(L), with the linedef indexes the modes hold kept on their
-// records: currentLinedef and rememberedLinedef become -1 when they named L,
-// and L when they named the linedef that moved into L's slot.
+// records: currentLinedef, rememberedLinedef and the entries of
+// highlightList become -1 (entries leave the list) when they named L, and L
+// when they named the linedef that moved into L's slot.
 void removeLinedef(int16_t L);
 // deleteVertex(v), with the picks of a line chain or sector trace kept the
 // same way.

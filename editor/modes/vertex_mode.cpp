@@ -2,6 +2,8 @@
 // drags it with the ends of its linedefs; a right press deletes every vertex
 // whose mark holds the pointer, with its linedefs, or inserts a vertex there.
 // "+" and minus do nothing here, and no property editor is shown.
+#include <vector>
+
 #include "editor/modes/level_edit.h"
 #include "editor/modes/mode_support.h"
 #include "editor/modes/modes.h"
@@ -61,7 +63,8 @@ void deleteVertexWithLines(const FeedbackDC& dc, int16_t i) {
     const Vertex v = *level.vertexes->at(i);
     currentVertex = i;
     collectLinesAt(i);
-    for (auto line = highlightList.rbegin(); line != highlightList.rend(); ++line) {
+    const std::vector<int16_t> lines = highlightList;  // each removal updates highlightList
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         drawLinedef(dc, *line);
         removeLinedef(*line);
     }

@@ -71,5 +71,8 @@ void resetViewState() {
     rememberedLinedef = -1;
     currentRightSidedef = currentLeftSidedef = -1;
     highlightList.clear();
+    // A drag and a chain's or trace's picks name records of the level that
+    // goes: the drag ends, and a chain or trace goes on from its next pick.
     dragging = false;
+    previousPick = lastPick = -1;
 }

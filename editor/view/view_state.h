@@ -58,8 +58,9 @@ extern std::vector<int16_t> highlightList;
 
 // --- The editing modes' own flags --------------------------------------------
 // Not part of the level: a line chain or a sector trace goes on across a
-// mode switch and a level load. Only `dragging` ends with the level (and
-// with a mode switch), since the object it follows is gone.
+// mode switch and a level load. What names records of the level ends with
+// it: the level reset clears `dragging` (so does a mode switch) and the two
+// picks, so a chain or trace goes on from its next pick.
 
 // A left press picked a thing or vertex and no left release has reached the
 // map window since; pointer moves then move currentThing or currentVertex.
@@ -80,5 +81,6 @@ extern int16_t chainFirstLinedef;
 // Every flag above back to its start value (tests call it between cases).
 void resetModeFlags();
 
-// Scale 8, offsets 0, every index above -1, highlightList empty, and no drag.
+// Scale 8, offsets 0, every index above -1, highlightList empty, no drag
+// and no picks.
 void resetViewState();

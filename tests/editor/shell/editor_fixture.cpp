@@ -10,6 +10,7 @@
 #include "editor/shell/startup.h"
 #include "editor/view/button_bar.h"
 #include "editor/view/map_draw.h"
+#include "editor/view/view_state.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -125,6 +126,7 @@ void EditorTest::TearDown() {
     resetWindowSystem();
     resetKernel();
     resetLevel();
+    resetModeFlags();
     resetMapDraw();
     resetGrid();
     resetShellState();
