@@ -1,6 +1,5 @@
 #include "editor/view/pick.h"
 
-#include <optional>
 #include <span>
 
 #include "editor/level/level.h"
@@ -19,36 +18,27 @@ int64_t squaredDistance(Point16 a, int16_t px, int16_t py) {
 // Nothing 1000 pixels or more away is picked.
 constexpr int64_t pickLimit = 1'000'000;
 
-// Nearest first: an equal distance never replaces the one found first, so
-// the lowest index wins a tie. `position` gives an object's pixel, or none
-// for an object that has no place.
-template <class Position>
-int16_t nearest(int16_t count, Position position, int16_t px, int16_t py) {
+// The first object whose mark square holds the pointer, else the nearest
+// one below the limit: one pass, which stops at the first square that holds
+// the pointer. An equal distance never replaces the one found first, so the
+// lowest index wins a tie.
+template <class R>
+int16_t pickMarked(std::span<const R> records, int16_t half, int16_t px, int16_t py) {
     int64_t best = pickLimit;
     int16_t result = -1;
+    const PixelTransform toPixel;
+    const auto count = static_cast<int16_t>(records.size());
     for (int16_t i = 0; i < count; ++i) {
-        const std::optional<Point16> p = position(i);
-        if (!p) continue;
-        const int64_t d = squaredDistance(*p, px, py);
+        const R& r = records[static_cast<size_t>(i)];
+        const Point16 p = toPixel(r.x, r.y);
+        if (markContains(p, half, px, py)) return i;
+        const int64_t d = squaredDistance(p, px, py);
         if (d < best) {
             best = d;
             result = i;
         }
     }
     return result;
-}
-
-// The mark test, then the nearest test, over records with an x and a y.
-template <class R>
-int16_t pickMarked(std::span<const R> records, int16_t half, int16_t px, int16_t py) {
-    const auto count = static_cast<int16_t>(records.size());
-    auto position = [&](int16_t i) {
-        return mapToPixel(records[static_cast<size_t>(i)].x, records[static_cast<size_t>(i)].y);
-    };
-    for (int16_t i = 0; i < count; ++i)
-        if (markContains(position(i), half, px, py)) return i;
-    return nearest(
-        count, [&](int16_t i) { return std::optional<Point16>(position(i)); }, px, py);
 }
 
 }  // namespace
@@ -69,16 +59,24 @@ int16_t pickVertex(int16_t px, int16_t py) {
 
 int16_t pickLinedef(int16_t px, int16_t py) {
     if (!level.vertexes || !level.linedefs) return -1;
-    std::span<const Linedef> lines = level.linedefs->records();
-    // A linedef whose vertexes lie outside the array has no midpoint and is
-    // never picked.
-    auto position = [&](int16_t i) -> std::optional<Point16> {
-        const Linedef& l = lines[static_cast<size_t>(i)];
-        const Vertex* s = level.vertexes->at(l.startVertex);
-        const Vertex* e = level.vertexes->at(l.endVertex);
-        if (!s || !e) return std::nullopt;
-        const Point16 mid = midpoint(*s, *e);
-        return mapToPixel(mid.x, mid.y);
-    };
-    return nearest(static_cast<int16_t>(lines.size()), position, px, py);
+    const std::span<const Vertex> vertexes = level.vertexes->records();
+    const std::span<const Linedef> lines = level.linedefs->records();
+    const PixelTransform toPixel;
+    int64_t best = pickLimit;
+    int16_t result = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Linedef& l = lines[i];
+        // A linedef whose vertexes lie outside the array has no midpoint and
+        // is never picked. (A negative index is a large unsigned one.)
+        const auto s = static_cast<size_t>(static_cast<uint16_t>(l.startVertex));
+        const auto e = static_cast<size_t>(static_cast<uint16_t>(l.endVertex));
+        if (s >= vertexes.size() || e >= vertexes.size()) continue;
+        const Point16 mid = midpoint(vertexes[s], vertexes[e]);
+        const int64_t d = squaredDistance(toPixel(mid.x, mid.y), px, py);
+        if (d < best) {
+            best = d;
+            result = static_cast<int16_t>(i);
+        }
+    }
+    return result;
 }

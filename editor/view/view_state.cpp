@@ -31,9 +31,21 @@ int16_t wrap(int value) { return static_cast<int16_t>(value); }
 
 }  // namespace
 
+PixelTransform::PixelTransform() : scale_(viewScale), offsetX_(viewOffsetX), offsetY_(viewOffsetY) {
+    const uint64_t d = scale_ > 0 ? static_cast<uint64_t>(scale_) : 1;
+    multiplier_ = ((uint64_t{1} << 32) + d - 1) / d;
+}
+
+bool PixelTransform::isCurrent() const {
+    return scale_ == viewScale && offsetX_ == viewOffsetX && offsetY_ == viewOffsetY;
+}
+
+// The paint transforms every line's ends one call at a time: the transform
+// is made again only when the view has changed.
 Point16 mapToPixel(int16_t x, int16_t y) {
-    // C++ division truncates toward zero, as the view needs (-5 / 8 is 0).
-    return {wrap(wrap(x + viewOffsetX) / viewScale), wrap(wrap(-wrap(y + viewOffsetY)) / viewScale)};
+    static PixelTransform view;
+    if (!view.isCurrent()) view = PixelTransform();
+    return view(x, y);
 }
 
 Point16 pixelToMap(int16_t px, int16_t py) {

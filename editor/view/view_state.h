@@ -27,6 +27,30 @@ struct Point16 {
 
 // Map y grows upward, window y downward. 16-bit sums, truncating division.
 Point16 mapToPixel(int16_t x, int16_t y);
+
+// mapToPixel at the view as it is when the transform is made, for loops over
+// thousands of points (picking): the view is read once, and the division by
+// the scale is a multiplication by 2^32 / scale rounded up, which truncates
+// toward zero exactly for every 16-bit value. A scale of 0 or below, which
+// the zoom never sets, divides by 1.
+class PixelTransform {
+public:
+    PixelTransform();
+    Point16 operator()(int16_t x, int16_t y) const {
+        return {divide(static_cast<int16_t>(x + offsetX_)),
+                divide(static_cast<int16_t>(-static_cast<int16_t>(y + offsetY_)))};
+    }
+    bool isCurrent() const;
+
+private:
+    int16_t divide(int16_t n) const {
+        const auto magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+        const auto q = static_cast<int>((magnitude * multiplier_) >> 32);
+        return static_cast<int16_t>(n < 0 ? -q : q);
+    }
+    int16_t scale_, offsetX_, offsetY_;
+    uint64_t multiplier_;
+};
 Point16 pixelToMap(int16_t px, int16_t py);
 
 // Scale 8, and the offsets that draw the centre of the vertexes' bounding box
