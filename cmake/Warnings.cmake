@@ -6,6 +6,8 @@ target_compile_options(project_warnings INTERFACE
   -Wshadow         # a local hiding a process-wide variable is a real bug in this design
   -Wnon-virtual-dtor  # LumpData is a class family with one virtual operation
   -Wimplicit-fallthrough  # message switches: a missing break is a silent wrong reply
+  -Wconversion     # the 16-bit record arithmetic must narrow where it says so, never by accident
+  -Wsign-conversion  # counts and indexes: a negative index turned into a huge size is a crash
 )
 if(KIV_WERROR)
   target_compile_options(project_warnings INTERFACE -Werror)

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "nodes/blockmap.h"
 #include "nodes/services.h"
 #include "nodes/tables.h"
-#include "wad/byte_order.h"
 #include "wad/lump_name.h"
 
 OutputLayout outputLayout;

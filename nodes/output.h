@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "wad/output_file.h"
+#include "base/output_file.h"
 #include "wad/wad_format.h"
 
 struct OutputLayout {

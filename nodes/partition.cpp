@@ -154,6 +154,7 @@ constexpr size_t parallelListSize = 128;
 }  // namespace
 
 size_t choosePartition(const SegList& list, WorkerPool* workers) {
+    if (list.empty()) return noPartition;
     const ListGeometry g = listGeometry(list);
     const SegTree tree(g.ends);
     const size_t n = list.size();

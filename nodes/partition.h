@@ -21,7 +21,9 @@ BoundingBox boundingBox(const SegList& list);
 // Position in the list of the seg whose line is the best partition: lowest
 // cost max(right, left) + 8 x cuts, the earliest on equal cost. When no
 // candidate has segs on both sides: the first seg of nonzero length. With
-// `workers`, the candidates are shared out among its threads.
+// `workers`, the candidates are shared out among its threads. An empty list
+// has none: noPartition (divideSegs stops before with a fatal error).
+constexpr size_t noPartition = static_cast<size_t>(-1);
 size_t choosePartition(const SegList& list, WorkerPool* workers = nullptr);
 
 // A cut made while dividing: at which step of the walk over the list, the

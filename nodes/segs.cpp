@@ -20,7 +20,7 @@ SegList createSegs() {
     print("Creating Segs ..........\n");
     SegList list;
     size_t sides = 0;
-    for (const Linedef& l : linedefs) sides += (l.rightSidedef != -1) + (l.leftSidedef != -1);
+    for (const Linedef& l : linedefs) sides += size_t{l.rightSidedef != -1} + size_t{l.leftSidedef != -1};
     list.reserve(sides);
     for (size_t j = 0; j < linedefs.size(); ++j) {
         const Linedef& l = linedefs[j];

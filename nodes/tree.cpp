@@ -135,6 +135,7 @@ void replayDivision(const PlannedNode& n) {
         spin();
         for (; cut != n.cuts.end() && cut->step == step; ++cut) {
             appendCutVertex(*cut);
+            // Kept as the program always printed it: the line names no point, only that one was met.
             if (cut->offsetTrouble) print("Trouble in SplitDist %f,%f\n", 0.0, 0.0);
         }
     }

@@ -2,24 +2,7 @@
 
 #include <cstring>
 
-#include "wad/byte_order.h"
-
-const FlagLabel thingFlagLabels[5] = {
-    {thingLevels12, "Levels 1 && 2"}, {thingLevel3, "Level 3"},           {thingLevels45, "Level 4 && 5"},
-    {thingDeafGuard, "Deaf Guard"},   {thingNetworkGame, "Network Game"},
-};
-
-const FlagLabel linedefFlagLabels[9] = {
-    {linedefImpassable, "Impassable"},
-    {linedefBlockMonsters, "Monsters cannot cross"},
-    {linedefTwoSided, "Two sided"},
-    {linedefUpperUnpegged, "Wall above is unpegged"},
-    {linedefLowerUnpegged, "Wall below is unpegged"},
-    {linedefSecret, "Secret wall"},
-    {linedefSoundproof, "Soundproof wall"},
-    {linedefUnmappable, "Unmappable"},
-    {linedefMappedAtStart, "Mapped at start of game"},
-};
+#include "base/byte_order.h"
 
 void decodeRecord(const uint8_t* b, Thing& r) {
     r.x = readInt16(b);

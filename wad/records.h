@@ -62,14 +62,6 @@ enum LinedefFlag : int16_t {
     linedefMappedAtStart = 256,
 };
 
-// A flag bit with the property editor's label for it ("&&" shows as one "&").
-struct FlagLabel {
-    int16_t bit;
-    const char* label;
-};
-extern const FlagLabel thingFlagLabels[5];
-extern const FlagLabel linedefFlagLabels[9];
-
 template <class R>
 constexpr int recordSize = 0;
 template <>

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "wad/byte_order.h"
+#include "base/byte_order.h"
 
 WadHeader decodeWadHeader(const uint8_t* bytes) {
     WadHeader h{};

@@ -12,10 +12,10 @@
 #include "bench/editor/running_editor.h"
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
+#include "editor/state/view_state.h"
 #include "editor/view/map_draw.h"
 #include "editor/view/pick.h"
-#include "editor/view/view_state.h"
 #include "platform/user/user.h"
 
 namespace {

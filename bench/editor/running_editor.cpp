@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/startup.h"
+#include "platform/user/headless.h"
 #include "platform/user/user.h"
 #include "tests/support/game_data.h"
 
@@ -13,11 +14,10 @@ LoadResult openMap12() {
 }
 
 RunningEditor::RunningEditor(benchmark::State& state) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "editor_bench";
     static char* argv[] = {name, nullptr};
-    startWindowSystem(argc, argv);
+    startHeadlessWindowSystem(argc, argv);
     setenv("KIVEDIT_HOME", home_.path().c_str(), 1);
     std::filesystem::create_directories(home_.path() + "/C/DOOM");
     std::filesystem::create_symlink(gameDataPath("freedoom2.wad"), home_.path() + "/C/DOOM/DOOM2.WAD");

@@ -1,6 +1,6 @@
 #include "editor/dialogs/editors.h"
 
-#include "editor/shell/window_position.h"
+#include "editor/settings/window_position.h"
 
 BOOL THINGPROC(HWND window, UINT message, WPARAM, LPARAM) {
     return placeToolWindow(window, message, thingEditorPositionKeys);

@@ -1,6 +1,6 @@
 #include "editor/level/level.h"
 
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 #include "wad/wad_file.h"
 
 Level level;

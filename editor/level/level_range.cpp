@@ -31,10 +31,10 @@ std::optional<LevelRange> levelRange(const std::vector<LumpEntry>& directory, co
     const int total = static_cast<int>(directory.size());
     std::optional<LevelRange> found;
     for (int j = 0; j < total; ++j) {
-        if (!lumpNameEquals(directory[j].name, name.c_str())) continue;
+        if (!lumpNameEquals(directory[static_cast<size_t>(j)].name, name.c_str())) continue;
         LevelRange range{j, total};
         int k = j + 1;
-        while (k < total && !isLevelMarker(directory[k])) ++k;
+        while (k < total && !isLevelMarker(directory[static_cast<size_t>(k)])) ++k;
         if (k < total)
             range.endEntry = k;
         else if (total - j > longestLastLevel)

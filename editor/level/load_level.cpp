@@ -6,7 +6,7 @@
 
 #include "editor/level/level.h"
 #include "editor/level/level_range.h"
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 #include "wad/lump_name.h"
 #include "wad/wad_file.h"
 

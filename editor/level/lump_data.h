@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "wad/output_file.h"
+#include "base/output_file.h"
 #include "wad/records.h"
 #include "wad/wad_format.h"
 

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/output_file.h"
 #include "editor/level/level.h"
-#include "wad/output_file.h"
 
 namespace {
 
+// "procdure" is the program's own misspelling, kept letter for letter.
 std::string cannotCreateMessage(const std::string& path) {
     return "I was unable to create a new file called " + path + ". The save procdure has failed.";
 }

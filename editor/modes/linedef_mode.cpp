@@ -3,11 +3,11 @@
 // press picks a vertex and joins it to the one before; a right press ends
 // the chain; minus deletes the current linedef; a double click shows the
 // Linedef Editor, which is refreshed whenever currentLinedef changes.
-#include "editor/modes/level_edit.h"
+#include "editor/level/level_edit.h"
 #include "editor/modes/mode_support.h"
 #include "editor/modes/modes.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/map_draw.h"
 #include "editor/view/pick.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "editor/modes/level_edit.h"
-#include "editor/shell/editor_messages.h"
+#include "editor/level/level_edit.h"
+#include "editor/settings/editor_messages.h"
 #include "editor/view/map_draw.h"
 
 Point16 pointerOf(LPARAM lParam) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "editor/level/level.h"
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 

@@ -6,11 +6,11 @@
 // trace; minus deletes the current sector. The Sector Editor is refreshed
 // whenever currentSector changes, the Linedef Editor whenever
 // currentLinedef does.
-#include "editor/modes/level_edit.h"
+#include "editor/level/level_edit.h"
 #include "editor/modes/mode_support.h"
 #include "editor/modes/modes.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/map_draw.h"
 #include "editor/view/pick.h"
 

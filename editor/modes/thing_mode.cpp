@@ -2,11 +2,11 @@
 // drags it; a right press deletes every thing whose mark holds the pointer,
 // or places a new thing there; minus deletes the current thing. The Thing
 // Editor is refreshed whenever currentThing changes.
-#include "editor/modes/level_edit.h"
+#include "editor/level/level_edit.h"
 #include "editor/modes/mode_support.h"
 #include "editor/modes/modes.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/map_draw.h"
 #include "editor/view/pick.h"
 

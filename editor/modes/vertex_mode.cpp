@@ -4,10 +4,10 @@
 // "+" and minus do nothing here, and no property editor is shown.
 #include <vector>
 
-#include "editor/modes/level_edit.h"
+#include "editor/level/level_edit.h"
 #include "editor/modes/mode_support.h"
 #include "editor/modes/modes.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/button_bar.h"
 #include "editor/view/map_draw.h"
 #include "editor/view/pick.h"

@@ -1,5 +1,5 @@
 // Numbers shared by the resources and the code that answers them: menu
-// commands and the controls of the dialogs the shell runs.
+// commands and the controls of the dialogs and tool windows.
 #pragma once
 
 // --- MAIN_MENU commands --------------------------------------------------------
@@ -25,3 +25,16 @@ constexpr int idLevelList = 10;
 constexpr int idStatsFileName = 100;
 constexpr int idStatsLevelNumber = 101;
 constexpr int idStatsThings = 102;  // then vertexes, linedefs, sidedefs, sectors: 103 to 106
+
+// --- BUTTON_BAR ------------------------------------------------------------------
+
+constexpr int idPanUp = 202;  // the picture buttons; ids 208 to 211 are none
+constexpr int idPanDown = 203;
+constexpr int idPanLeft = 204;
+constexpr int idPanRight = 205;
+constexpr int idZoomIn = 206;
+constexpr int idZoomOut = 207;
+constexpr int idAdd = 212;          // "+": UM_ADD to the main window
+constexpr int idDelete = 213;       // minus: UM_DELETE
+constexpr int idSnapBox = 250;      // the Snap check box
+constexpr int idGridSizeBox = 251;  // the grid size field

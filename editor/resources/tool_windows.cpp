@@ -1,6 +1,7 @@
 // The modeless tool windows: the Zoom/Pan window and the four property
 // editors. Each is a popup with a caption bar and no system menu, so none of
 // them can be closed by the user; they live as long as the main window.
+#include "editor/resources/resource_ids.h"
 #include "editor/resources/resources.h"
 #include "editor/resources/template_parts.h"
 
@@ -29,8 +30,8 @@ DialogTemplate buttonBar() {
                        pictureButton(207, "", 22, 28, 12, 12),  // zoom out
                        pictureButton(212, "+", 7, 44, 12, 12),  // add
                        pictureButton(213, "", 22, 44, 12, 12),  // delete
-                       checkBox("BUTTON", 250, "Snap", 6, 64, 32, 10),
-                       edit(251, 6, 88, 32, 12),
+                       checkBox("BUTTON", idSnapBox, "Snap", 6, 64, 32, 10),
+                       edit(idGridSizeBox, 6, 88, 32, 12),
                        label(noId, "Grid Size", SS_LEFT, 6, 78, 32, 8),
                        dip(noId, 0, 26, 44, 2),
                        dip(noId, 0, 42, 44, 2),

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/resources/resource_ids.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/file_commands.h"
-#include "editor/shell/shell_state.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/button_bar.h"
 #include "platform/kernel/kernel.h"
 
 const std::array<ConfigKey, 7> configKeys{{
-    {"GridSnap", &gridSnap, 32},
-    {"GridSize", &gridSize, 32},
-    {"ShowState", &showState, 1},
-    {"MainX", &mainRect.left, 0},
-    {"MainY", &mainRect.top, 0},
-    {"MainRight", &mainRect.right, 640},
-    {"MainBottom", &mainRect.bottom, 480},
+    {"GridSnap", &gridSnap, defaultGridSnap},
+    {"GridSize", &gridSize, defaultGridSize},
+    {"ShowState", &showState, defaultShowState},
+    {"MainX", &mainRect.left, defaultMainRect.left},
+    {"MainY", &mainRect.top, defaultMainRect.top},
+    {"MainRight", &mainRect.right, defaultMainRect.right},
+    {"MainBottom", &mainRect.bottom, defaultMainRect.bottom},
 }};
 
 void locateConfiguration() {

@@ -2,7 +2,7 @@
 // CONFIG. One table holds the integer keys, so start-up reads and exit writes
 // exactly the same keys. DoomDirectory is read only: the user edits the file
 // to change it. The tool windows keep their own position keys
-// (editor/shell/window_position.h).
+// (editor/settings/window_position.h).
 #pragma once
 
 #include <array>

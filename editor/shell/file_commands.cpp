@@ -8,9 +8,9 @@
 #include "editor/level/level.h"
 #include "editor/level/load_level.h"
 #include "editor/level/write_pwad.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/error_box.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/error_box.h"
+#include "editor/settings/shell_state.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/commdlg.h"
 
@@ -96,7 +96,7 @@ bool isGameWad(const std::string& path) {
 
 void newCommand(HWND window) {
     const std::optional<std::string> message = newLevel();
-    setTitle(window, "Untitiled");
+    setTitle(window, "Untitiled");  // the program's own title, misspelling kept letter for letter
     InvalidateRect(window, nullptr, TRUE);
     showIfAny(window, message);
     refreshEditors();

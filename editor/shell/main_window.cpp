@@ -4,11 +4,11 @@
 
 #include "editor/modes/modes.h"
 #include "editor/resources/resource_ids.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/file_commands.h"
-#include "editor/shell/shell_state.h"
 #include "editor/shell/stats_boxes.h"
+#include "editor/state/view_state.h"
 #include "editor/view/map_draw.h"
-#include "editor/view/view_state.h"
 
 namespace {
 

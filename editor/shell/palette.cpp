@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "editor/level/level.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "wad/lump_name.h"

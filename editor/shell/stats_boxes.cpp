@@ -5,7 +5,7 @@
 
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "wad/lump_name.h"
 
 namespace {

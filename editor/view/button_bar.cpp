@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/shell_state.h"
-#include "editor/shell/window_position.h"
-#include "editor/view/view_state.h"
+#include "editor/resources/resource_ids.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/shell_state.h"
+#include "editor/settings/window_position.h"
+#include "editor/state/view_state.h"
 
-int16_t gridSnap = 32;
-int16_t gridSize = 32;
+int16_t gridSnap = defaultGridSnap;
+int16_t gridSize = defaultGridSize;
 
-void resetGrid() { gridSnap = gridSize = 32; }
+void resetGrid() {
+    gridSnap = defaultGridSnap;
+    gridSize = defaultGridSize;
+}
 
 int16_t snapToGrid(int16_t c) {
     if (gridSnap == 0 || gridSize <= 0) return c;
@@ -31,16 +35,10 @@ int16_t readGridSize(std::string_view text) {
 
 namespace {
 
-constexpr int snapBox = 250;
-constexpr int gridSizeBox = 251;
-
-// The view's arithmetic is 16-bit: pans and zooms wrap the offsets.
-int16_t wrap(int value) { return static_cast<int16_t>(value); }
-
 // The grid controls show the settings read at start-up.
 void showGrid(HWND window) {
-    CheckDlgButton(window, snapBox, gridSnap != 0 ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemInt(window, gridSizeBox, static_cast<UINT>(gridSize), TRUE);
+    CheckDlgButton(window, idSnapBox, gridSnap != 0 ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemInt(window, idGridSizeBox, static_cast<UINT>(gridSize), TRUE);
 }
 
 void redrawMap() { InvalidateRect(mainWindow, nullptr, TRUE); }
@@ -71,7 +69,7 @@ void zoomOut() {
 
 void readGridBox(HWND window) {
     char text[32] = {};
-    GetDlgItemText(window, gridSizeBox, text, sizeof text);
+    GetDlgItemText(window, idGridSizeBox, text, sizeof text);
     gridSize = readGridSize(text);
 }
 
@@ -81,28 +79,28 @@ void readGridBox(HWND window) {
 // the window.
 void command(HWND window, int id) {
     switch (id) {
-        case 202:
+        case idPanUp:
             return pan(viewOffsetY, -1);  // up: the picture moves down
-        case 203:
+        case idPanDown:
             return pan(viewOffsetY, +1);
-        case 204:
+        case idPanLeft:
             return pan(viewOffsetX, +1);  // left
-        case 205:
+        case idPanRight:
             return pan(viewOffsetX, -1);
-        case 206:
+        case idZoomIn:
             return zoomIn();
-        case 207:
+        case idZoomOut:
             return zoomOut();
-        case 212:
+        case idAdd:
             SendMessage(mainWindow, UM_ADD, 0, 0);
             return;
-        case 213:
+        case idDelete:
             SendMessage(mainWindow, UM_DELETE, 0, 0);
             return;
-        case snapBox:
-            gridSnap = IsDlgButtonChecked(window, snapBox) == BST_CHECKED ? 1 : 0;
+        case idSnapBox:
+            gridSnap = IsDlgButtonChecked(window, idSnapBox) == BST_CHECKED ? 1 : 0;
             return;
-        case gridSizeBox:
+        case idGridSizeBox:
             return readGridBox(window);
         default:
             return;

@@ -10,11 +10,14 @@
 
 // Vertex drags snap to the grid when non-zero; the grid's spacing in map
 // units. Read at start-up, written at exit, and read again from the window's
-// Snap box and grid box on every command from them.
+// Snap box and grid box on every command from them; the defaults are what a
+// missing configuration key gives.
 extern int16_t gridSnap;
 extern int16_t gridSize;
+constexpr int16_t defaultGridSnap = 32;
+constexpr int16_t defaultGridSize = 32;
 
-// Both back to 32 (tests call it between cases).
+// Both back to their defaults (tests call it between cases).
 void resetGrid();
 
 // One coordinate of a vertex drag: moved toward zero to a multiple of

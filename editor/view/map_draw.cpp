@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "editor/level/level.h"
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 
 int16_t editMode = thingMode;
 int16_t thingMarkHalf = 0;
@@ -21,9 +21,6 @@ void resetMapDraw() {
 }
 
 namespace {
-
-// The map's arithmetic is 16-bit, as the view's is: sums and negations wrap.
-int16_t wrap(int value) { return static_cast<int16_t>(value); }
 
 void moveToMap(HDC dc, int16_t x, int16_t y) {
     const Point16 p = mapToPixel(x, y);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 
 // Whether (px, py) lies in the half-open square of half-side `half` around
 // `mark`: from (x - half, y - half) inclusive to (x + half, y + half)

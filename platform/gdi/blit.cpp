@@ -39,7 +39,7 @@ std::vector<uint32_t> readBlock(HDC source, const Raster& from, int sx, int sy, 
                                 int destDepth) {
     PixelConverter convert(source, from.depth, dest, destDepth);
     std::vector<uint32_t> block;
-    block.reserve(static_cast<size_t>(area.right - area.left) * (area.bottom - area.top));
+    block.reserve(static_cast<size_t>(area.right - area.left) * static_cast<size_t>(area.bottom - area.top));
     for (LONG y = 0; y < area.bottom - area.top; ++y)
         for (LONG x = 0; x < area.right - area.left; ++x) block.push_back(convert(readPixel(from, sx + x, sy + y)));
     return block;

@@ -73,7 +73,7 @@ Bitmap::Bitmap(int w, int h, int d)
       height(h),
       depth(d),
       stride((static_cast<ptrdiff_t>(w) * d + 15) / 16 * 2),
-      bits(static_cast<size_t>(stride) * h, 0) {
+      bits(static_cast<size_t>(stride) * static_cast<size_t>(h), 0) {
     if (d == 32)
         for (size_t i = 3; i < bits.size(); i += 4) bits[i] = 0xFF;
 }

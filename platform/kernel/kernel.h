@@ -26,7 +26,7 @@ constexpr int OF_READWRITE = 0x0002;
 HFILE _lopen(LPCSTR path, int mode);
 // Creates a file for reading and writing, truncating one that exists. A plain
 // create: a save that must not lose the old file on failure goes through
-// OutputFile (wad/output_file.h) instead. The attribute is ignored.
+// OutputFile (base/output_file.h) instead. The attribute is ignored.
 HFILE _lcreat(LPCSTR path, int attribute);
 // Reads up to `count` bytes; returns how many were read (fewer at the end of
 // the file), or HFILE_ERROR cast to UINT.

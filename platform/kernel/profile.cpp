@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/output_file.h"
 #include "platform/kernel/ascii.h"
 #include "platform/kernel/kernel.h"
-#include "wad/output_file.h"
 
 namespace {
 

@@ -44,11 +44,11 @@ HWND nextTabStop(HWND dialog, HWND from, bool forward) {
     int n = static_cast<int>(controls.size());
     int start = -1;
     for (int i = 0; i < n; ++i) {
-        if (controls[i] == from) start = i;
+        if (controls[static_cast<size_t>(i)] == from) start = i;
     }
     for (int step = 1; step <= n; ++step) {
         int i = start < 0 ? (forward ? step - 1 : n - step) : ((start + (forward ? step : -step)) % n + n) % n;
-        HWND c = controls[i];
+        HWND c = controls[static_cast<size_t>(i)];
         if ((c->style & WS_TABSTOP) && !c->widget->isHidden() && c->widget->isEnabled()) return c;
     }
     return nullptr;

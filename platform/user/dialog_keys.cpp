@@ -45,16 +45,16 @@ HWND neighbourInGroup(HWND dialog, HWND from, bool forward) {
     int n = static_cast<int>(controls.size());
     int at = -1;
     for (int i = 0; i < n; ++i) {
-        if (controls[i] == from) at = i;
+        if (controls[static_cast<size_t>(i)] == from) at = i;
     }
     if (at < 0) return nullptr;
     int first = at, last = at;
-    while (first > 0 && !(controls[first]->style & WS_GROUP)) --first;
-    while (last + 1 < n && !(controls[last + 1]->style & WS_GROUP)) ++last;
+    while (first > 0 && !(controls[static_cast<size_t>(first)]->style & WS_GROUP)) --first;
+    while (last + 1 < n && !(controls[static_cast<size_t>(last + 1)]->style & WS_GROUP)) ++last;
     int size = last - first + 1;
     for (int step = 1; step < size; ++step) {
         int i = first + ((at - first + (forward ? step : -step)) % size + size) % size;
-        HWND c = controls[i];
+        HWND c = controls[static_cast<size_t>(i)];
         if (!c->widget->isHidden() && c->widget->isEnabled()) return c;
     }
     return nullptr;

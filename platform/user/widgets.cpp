@@ -50,9 +50,9 @@ WPARAM keyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 enum class MouseAction { press, release, doubleClick, move };
 
 UINT mouseMessage(MouseAction action, Qt::MouseButton button, bool classWantsDoubleClicks) {
-    int base = button == Qt::RightButton    ? WM_RBUTTONDOWN
-               : button == Qt::MiddleButton ? WM_MBUTTONDOWN
-                                            : WM_LBUTTONDOWN;
+    UINT base = button == Qt::RightButton    ? WM_RBUTTONDOWN
+                : button == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                             : WM_LBUTTONDOWN;
     switch (action) {
         case MouseAction::press:
             return base;

@@ -86,7 +86,8 @@ bool touchesBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t xmin, in
     double lo = 0, hi = 1;
     auto slab = [&](int64_t p, int64_t d, int64_t min, int64_t max) {
         if (d == 0) return p >= min && p <= max;
-        double a = static_cast<double>(min - p) / d, b = static_cast<double>(max - p) / d;
+        double a = static_cast<double>(min - p) / static_cast<double>(d),
+               b = static_cast<double>(max - p) / static_cast<double>(d);
         if (a > b) std::swap(a, b);
         lo = std::max(lo, a);
         hi = std::min(hi, b);

@@ -16,13 +16,14 @@ LevelRecords linesBetween(const std::vector<std::pair<Vertex, Vertex>>& lines, i
     LevelRecords level = room({{0, 0}, {0, 64}, {64, 64}, {64, 0}});
     for (int16_t s = 1; s < sectors; ++s) level.sectors.push_back(level.sectors[0]);
     std::mt19937 random(seed);
+    const auto sectorCount = static_cast<std::mt19937::result_type>(sectors);
     for (const auto& [a, b] : lines) {
         const auto v = static_cast<int16_t>(level.vertexes.size());
         level.vertexes.push_back(a);
         level.vertexes.push_back(b);
         const auto side = static_cast<int16_t>(level.sidedefs.size());
-        level.sidedefs.push_back(sidedefFacing(static_cast<int16_t>(random() % sectors)));
-        level.sidedefs.push_back(sidedefFacing(static_cast<int16_t>(random() % sectors)));
+        level.sidedefs.push_back(sidedefFacing(static_cast<int16_t>(random() % sectorCount)));
+        level.sidedefs.push_back(sidedefFacing(static_cast<int16_t>(random() % sectorCount)));
         level.linedefs.push_back(
             {v, static_cast<int16_t>(v + 1), linedefTwoSided, 0, 0, side, static_cast<int16_t>(side + 1)});
     }

@@ -255,6 +255,7 @@ TEST_F(PartitionTest, BoundingBoxOfBothEnds) {
 }
 
 TEST_F(PartitionTest, EmptyListHasNoPartition) {
+    EXPECT_EQ(choosePartition({}), noPartition);
     EXPECT_THROW(divideSegs({}), RunEnded);
     EXPECT_EQ(ui.text, "\nProgram Error: *** Couldn't pick nodeline! ***\n");
     EXPECT_EQ(ui.finishedWith, exitFatal);

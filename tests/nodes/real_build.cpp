@@ -108,6 +108,6 @@ void forEachInParallel(size_t count, unsigned threads, const std::function<void(
 unsigned coreCount() {
     // The cores this process may run on, which a CI runner or taskset limits.
     cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
     return std::max(1u, std::thread::hardware_concurrency());
 }

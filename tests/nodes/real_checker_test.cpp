@@ -4,10 +4,10 @@
 
 #include <functional>
 
+#include "base/byte_order.h"
 #include "tests/support/bsp/bsp_checker.h"
 #include "tests/support/bsp/bsp_checks.h"
 #include "tests/support/wad_builder.h"
-#include "wad/byte_order.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ BuiltLevel lRoom() {
     return l;
 }
 
-size_t blockOffset(const BuiltLevel& l, int block) { return l.blockmap[4 + block]; }
+size_t blockOffset(const BuiltLevel& l, int block) { return l.blockmap[static_cast<size_t>(4 + block)]; }
 
 TEST(BspChecker, HandBuiltLevelPassesWithItsCounts) {
     const BspReport r = checkBuiltLevel(lRoom(), {.points = 500});
@@ -205,7 +205,7 @@ TEST_P(MapDefects, AreFound) {
     l.linedefs = GetParam().linedefs;
     l.sidedefs.resize(4);
     l.sectors.resize(4);
-    for (int16_t i = 0; i < 4; ++i) l.sidedefs[i].sector = i;
+    for (int16_t i = 0; i < 4; ++i) l.sidedefs[static_cast<size_t>(i)].sector = i;
     EXPECT_EQ(findMapDefects(l), GetParam().defects);
 }
 

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "base/byte_order.h"
 #include "tests/nodes/real_build.h"
 #include "tests/support/bsp/bsp_checker.h"
 #include "tests/support/game_data.h"
-#include "wad/byte_order.h"
 #include "wad/lump_name.h"
 #include "wad/wad_format.h"
 

@@ -8,10 +8,10 @@
 #include <climits>
 #include <functional>
 
+#include "base/byte_order.h"
+#include "base/output_file.h"
 #include "nodes/output.h"
 #include "tests/nodes/scripted_front_end.h"
-#include "wad/byte_order.h"
-#include "wad/output_file.h"
 
 namespace {
 

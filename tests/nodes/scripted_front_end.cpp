@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "nodes/run.h"
-#include "wad/byte_order.h"
 #include "wad/lump_name.h"
 #include "wad/wad_format.h"
 

@@ -28,7 +28,7 @@ void compress(std::array<uint32_t, 8>& h, const uint8_t* block) {
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
-    for (int i = 0; i < 64; ++i) {
+    for (size_t i = 0; i < 64; ++i) {
         const uint32_t t1 =
             k + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + roundConstants[i] + w[i];
         const uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
@@ -42,7 +42,7 @@ void compress(std::array<uint32_t, 8>& h, const uint8_t* block) {
         a = t1 + t2;
     }
     const uint32_t out[8] = {a, b, c, d, e, f, g, k};
-    for (int i = 0; i < 8; ++i) h[i] += out[i];
+    for (size_t i = 0; i < 8; ++i) h[i] += out[i];
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ kiv_test(nodes_unit_tests
 add_dependencies(nodes_unit_tests pex11)
 target_compile_definitions(nodes_unit_tests PRIVATE PEX11_PATH="$<TARGET_FILE:pex11>")
 
-# Every Freedoom level against its recorded output hash (golden/regenerate
-# rewrites the list). Heavy: 100 builds, slow under the sanitizers.
+# Every Freedoom level against its recorded output hash, after the game files
+# against theirs (golden/regenerate rewrites the lists). Heavy: 100 builds,
+# slow under the sanitizers.
 kiv_test(nodes_golden_tests
   SOURCES scripted_front_end.cpp sha256.cpp golden_test.cpp
-  LIBS nodes
+  LIBS nodes bsp_checker
   LABELS heavy)
-target_compile_definitions(nodes_golden_tests PRIVATE
-  NODES_GOLDEN_FILE="${CMAKE_CURRENT_SOURCE_DIR}/golden/freedoom.sha256")
+target_compile_definitions(nodes_golden_tests PRIVATE NODES_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")

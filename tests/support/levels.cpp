@@ -9,7 +9,7 @@
 
 namespace {
 
-bool isNodeLump(int i) { return i == 4 || i == 5 || i == 6 || i == 8 || i == 9; }
+bool isNodeLump(size_t i) { return i == 4 || i == 5 || i == 6 || i == 8 || i == 9; }
 
 WadFile openOrThrow(const std::string& path) {
     WadFile f;
@@ -35,7 +35,7 @@ std::vector<uint8_t> extractLevelPwad(const std::string& wadPath, const std::str
         if (!lumpNameEquals(dir[i].name, level.c_str())) continue;
         WadBuilder b;
         b.marker(level.c_str());
-        for (int k = 0; k < levelLumpCount; ++k) {
+        for (size_t k = 0; k < levelLumpCount; ++k) {
             const LumpEntry& e = dir[i + 1 + k];
             if (!lumpNameEquals(e.name, levelLumpOrder[k])) throw std::runtime_error(level + ": unexpected lump order");
             b.lump(levelLumpOrder[k], keepNodes || !isNodeLump(k) ? f.readLump(e) : std::vector<uint8_t>{});

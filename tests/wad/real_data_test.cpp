@@ -28,7 +28,7 @@ TEST(RealData, AnExtractedLevelKeepsItsRecordsAndEmptiesItsNodes) {
     EXPECT_TRUE(lumpNameEquals(dir[0].name, "MAP12"));
     EXPECT_TRUE(lumpNameEquals(dir[2].name, "LINEDEFS"));
     EXPECT_EQ(dir[2].size / recordSize<Linedef>, 10884);
-    for (int i : {5, 6, 7, 9, 10}) EXPECT_EQ(dir[i].size, 0) << lumpNameString(dir[i].name);
+    for (size_t i : {5u, 6u, 7u, 9u, 10u}) EXPECT_EQ(dir[i].size, 0) << lumpNameString(dir[i].name);
 }
 
 }  // namespace

@@ -89,12 +89,4 @@ TEST(Records, ALumpOf25BytesHoldsTwoThings) {
     EXPECT_EQ(encodeRecords(things).size(), 20u);
 }
 
-TEST(Records, FlagLabelsAreTheEditorsTexts) {
-    EXPECT_STREQ(thingFlagLabels[0].label, "Levels 1 && 2");
-    EXPECT_EQ(thingFlagLabels[4].bit, 16);
-    EXPECT_STREQ(linedefFlagLabels[8].label, "Mapped at start of game");
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(linedefFlagLabels[i].bit, 1 << i);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(thingFlagLabels[i].bit, 1 << i);
-}
-
 }  // namespace

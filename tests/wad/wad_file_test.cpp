@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "tests/support/wad_builder.h"
-#include "wad/byte_order.h"
 #include "wad/lump_name.h"
 
 namespace {
@@ -137,7 +137,7 @@ TEST_F(WadFileTest, EntriesPastTheEndReadAsZero) {
     const auto dir = f.readDirectory(f.readHeader());
     ASSERT_EQ(dir.size(), 3u);
     EXPECT_TRUE(lumpNameEquals(dir[0].name, "THINGS"));
-    for (int i = 1; i < 3; ++i) {
+    for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(dir[i].offset, 0);
         EXPECT_EQ(dir[i].size, 0);
         EXPECT_EQ(lumpNameString(dir[i].name), "");

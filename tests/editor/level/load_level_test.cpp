@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "editor/level/level.h"
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 #include "tests/support/wad_builder.h"
 #include "wad/lump_name.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "editor/level/level.h"
+#include "editor/level/level_edit.h"
 #include "editor/level/load_level.h"
 #include "editor/level/write_pwad.h"
-#include "editor/modes/level_edit.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "editor/level/level.h"
+#include "editor/level/level_edit.h"
 #include "editor/level/load_level.h"
 #include "editor/level/write_pwad.h"
-#include "editor/modes/level_edit.h"
 #include "tests/support/wad_builder.h"
 
 namespace {

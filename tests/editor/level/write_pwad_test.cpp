@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
+#include "base/byte_order.h"
+#include "base/output_file.h"
 #include "editor/level/level.h"
+#include "editor/level/level_edit.h"
 #include "editor/level/load_level.h"
-#include "editor/modes/level_edit.h"
 #include "tests/support/wad_builder.h"
-#include "wad/byte_order.h"
 #include "wad/lump_name.h"
-#include "wad/output_file.h"
 #include "wad/wad_file.h"
 
 namespace {

@@ -2,17 +2,17 @@
 
 #include <filesystem>
 
+#include "base/output_file.h"
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/file_commands.h"
-#include "editor/shell/shell_state.h"
+#include "editor/state/view_state.h"
 #include "editor/view/map_draw.h"
-#include "editor/view/view_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/commdlg.h"
 #include "tests/editor/shell/editor_fixture.h"
 #include "wad/lump_name.h"
-#include "wad/output_file.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "editor/level/level.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/startup.h"
+#include "editor/state/view_state.h"
 #include "editor/view/button_bar.h"
 #include "editor/view/map_draw.h"
-#include "editor/view/view_state.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -23,16 +23,6 @@ std::vector<uint8_t> testPalette() {
         colours[static_cast<size_t>(3 * i + 2)] = static_cast<uint8_t>(i / 2);
     }
     return colours;
-}
-
-void startToolkitOnce() {
-    static bool started = false;
-    if (started) return;
-    static int argc = 1;
-    static char name[] = "editor_shell_tests";
-    static char* argv[] = {name, nullptr};
-    startWindowSystem(argc, argv);
-    started = true;
 }
 
 // The answering window of answerNextDialog.
@@ -65,10 +55,6 @@ HWND answeringWindow() {
 
 }  // namespace
 
-// The leak checker of the sanitizer build: fontconfig keeps a cache that it
-// never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 void answerNextDialog(std::function<void(HWND dialog)> act) {
     pendingAnswer = std::move(act);
     PostMessage(answeringWindow(), answerMessage, 0, 0);
@@ -89,7 +75,6 @@ std::string itemText(HWND dialog, int id) {
 void EditorTest::SetUp() {
     // A dialog that nobody answers would wait for ever: end the run instead.
     alarm(60);
-    startToolkitOnce();
     setenv("KIVEDIT_HOME", home.path().c_str(), 1);
     std::filesystem::create_directories(home.path() + "/C/DOOM");
     WadBuilder()

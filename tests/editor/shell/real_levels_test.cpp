@@ -3,7 +3,7 @@
 // and the saved lumps compared with the game's.
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/map_draw.h"
 #include "platform/gdi/gdi.h"
 #include "tests/editor/shell/editor_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/button_bar.h"
 #include "editor/view/map_draw.h"
 #include "platform/gdi/gdi.h"

@@ -1,11 +1,11 @@
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "editor/shell/stats_boxes.h"
 #include "tests/editor/shell/editor_fixture.h"
-#include "wad/byte_order.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/view/map_draw.h"
-#include "tests/editor/shell/level_records.h"
+#include "tests/editor/view/level_records.h"
 
 namespace {
 

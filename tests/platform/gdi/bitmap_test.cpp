@@ -13,7 +13,7 @@ namespace {
 std::vector<uint8_t> paletteBlock() {
     std::vector<uint8_t> block(1032, 0);
     block[0] = 0x00, block[1] = 0x03, block[2] = 0x00, block[3] = 0x01;
-    for (int i = 0; i < 256; ++i) {
+    for (size_t i = 0; i < 256; ++i) {
         block[4 + 4 * i] = static_cast<uint8_t>(i);
         block[5 + 4 * i] = static_cast<uint8_t>(255 - i);
         block[6 + 4 * i] = static_cast<uint8_t>(i * 37);
@@ -25,7 +25,7 @@ COLORREF entryColour(int i) { return RGB(static_cast<BYTE>(i), static_cast<BYTE>
 
 std::vector<uint8_t> flatBytes() {
     std::vector<uint8_t> flat(4096);
-    for (int i = 0; i < 4096; ++i) flat[i] = static_cast<uint8_t>(i * 7 + i / 64);
+    for (size_t i = 0; i < 4096; ++i) flat[i] = static_cast<uint8_t>(i * 7 + i / 64);
     return flat;
 }
 
@@ -54,8 +54,8 @@ TEST(Bitmaps, AFlatShowsInItsPaletteColours) {
 
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            ASSERT_EQ(frame.at(3 + x, 3 + y), entryColour(flat[y * 64 + x])) << x << "," << y;
-            ASSERT_EQ(GetPixel(memory, x, y), entryColour(flat[y * 64 + x]));
+            ASSERT_EQ(frame.at(3 + x, 3 + y), entryColour(flat[static_cast<size_t>(y * 64 + x)])) << x << "," << y;
+            ASSERT_EQ(GetPixel(memory, x, y), entryColour(flat[static_cast<size_t>(y * 64 + x)]));
         }
     EXPECT_EQ(frame.at(2, 2), RGB(128, 128, 128));
     EXPECT_EQ(frame.at(67, 67), RGB(128, 128, 128));
@@ -157,9 +157,9 @@ TEST(Blits, OverlappingCopiesWithinOneContext) {
     for (const Case& c : {Case{1, {1, 1, 2, 3, 4}}, Case{-1, {2, 3, 4, 5, 5}}}) {
         SCOPED_TRACE(c.shift);
         Canvas canvas(5, 1);
-        for (int x = 0; x < 5; ++x) SetPixel(canvas.dc, x, 0, RGB(x + 1, 0, 0));
+        for (int x = 0; x < 5; ++x) SetPixel(canvas.dc, x, 0, RGB(static_cast<BYTE>(x + 1), 0, 0));
         BitBlt(canvas.dc, c.shift, 0, 5, 1, canvas.dc, 0, 0, SRCCOPY);
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.at(x, 0), RGB(c.expected[x], 0, 0)) << x;
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.at(x, 0), RGB(static_cast<BYTE>(c.expected[x]), 0, 0)) << x;
     }
 }
 

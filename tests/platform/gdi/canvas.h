@@ -2,12 +2,15 @@
 // drawing context, and every area the context reported as changed.
 #pragma once
 
-#include <QImage>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
+
+// Held by pointer: only the tests' .cpp files see the toolkit.
+class QImage;
 
 struct Canvas {
     Canvas(int width, int height, COLORREF fill = RGB(0, 0, 0));
@@ -19,7 +22,10 @@ struct Canvas {
     // The surface as rows of '#' (pixels of colour `ink`) and '.' (others).
     std::string picture(COLORREF ink = RGB(255, 255, 255)) const;
 
-    QImage image;
+    // The window's image; the context draws into this very object.
+    QImage& image() const { return *surface; }
+
+    std::unique_ptr<QImage> surface;
     HDC dc;
     std::vector<RECT> changes;
 };

@@ -2,6 +2,7 @@
 // that the inverting mix undoes itself wherever the line runs.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -168,8 +169,8 @@ TEST(Lines, InvertingMixWithTheBlackPenShowsTheComplement) {
 TEST(Lines, DrawnTwiceInTheInvertingMixRestoreEveryPixel) {
     std::mt19937 rng(7);
     Canvas canvas(97, 61);
-    fillWithNoise(canvas.image, rng);
-    const QImage before = canvas.image.copy();
+    fillWithNoise(canvas.image(), rng);
+    const QImage before = canvas.image().copy();
     SetROP2(canvas.dc, R2_NOTMERGEPEN);
     // All octants, lines inside, crossing and wholly outside the surface,
     // and lines out at 16-bit and 32-bit extremes.
@@ -180,9 +181,9 @@ TEST(Lines, DrawnTwiceInTheInvertingMixRestoreEveryPixel) {
     lines.push_back({INT32_MAX, 30, INT32_MIN, 31});
     lines.push_back({40, INT32_MIN, 41, INT32_MAX});
     drawLines(canvas.dc, lines);
-    EXPECT_NE(canvas.image, before);
+    EXPECT_NE(canvas.image(), before);
     drawLines(canvas.dc, lines);
-    EXPECT_EQ(canvas.image, before);
+    EXPECT_EQ(canvas.image(), before);
 }
 
 TEST(Lines, FarEndpointsGiveTheLineThroughTheSurface) {
@@ -208,7 +209,7 @@ TEST(Lines, ClippingNeverMovesAPixel) {
         SetROP2(c->dc, R2_NOT);
         drawLines(c->dc, lines);
     }
-    EXPECT_EQ(small.image, large.image.copy(0, 0, 37, 23));
+    EXPECT_EQ(small.image(), large.image().copy(0, 0, 37, 23));
 }
 
 // A level's worth of lines on a 4K window; the time is printed, not judged.
@@ -221,14 +222,14 @@ TEST(Lines, PaintALargeLevelOnA4KSurface) {
         const int x0 = x(rng), y0 = y(rng);
         lines.push_back({x0, y0, x0 + length(rng), y0 + length(rng)});
     }
-    const QImage before = canvas.image.copy();
+    const QImage before = canvas.image().copy();
     SetROP2(canvas.dc, R2_NOTMERGEPEN);
     const auto start = std::chrono::steady_clock::now();
     drawLines(canvas.dc, lines);
     const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
     std::printf("10884 lines of up to 300 pixels on 3840 x 2160: %.2f ms\n", took.count());
     drawLines(canvas.dc, lines);
-    EXPECT_EQ(canvas.image, before);
+    EXPECT_EQ(canvas.image(), before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // background, every linedef and every vertex mark in the inverting mix.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,7 +55,8 @@ void paintLinesAndMarks(HDC dc, const MapLines& map, const Fit& fit) {
     const auto valid = [&](int16_t v) { return v >= 0 && static_cast<size_t>(v) < map.vertexes.size(); };
     for (const Linedef& l : map.linedefs) {
         if (!valid(l.startVertex) || !valid(l.endVertex)) continue;
-        const POINT a = fit(map.vertexes[l.startVertex]), b = fit(map.vertexes[l.endVertex]);
+        const POINT a = fit(map.vertexes[static_cast<uint16_t>(l.startVertex)]),
+                    b = fit(map.vertexes[static_cast<uint16_t>(l.endVertex)]);
         MoveTo(dc, a.x, a.y);
         LineTo(dc, b.x, b.y);
     }
@@ -82,9 +84,9 @@ TEST(Paint, ARealLevelOnA4KWindowAndBackAgain) {
                 map.vertexes.size(), fit.scale, took.count());
 
     Canvas blank(3840, 2160, RGB(0, 0, 160));
-    EXPECT_NE(canvas.image, blank.image);
+    EXPECT_NE(canvas.image(), blank.image());
     paintLinesAndMarks(canvas.dc, map, fit);
-    EXPECT_EQ(canvas.image, blank.image);
+    EXPECT_EQ(canvas.image(), blank.image());
     SetROP2(canvas.dc, R2_COPYPEN);
     DeleteObject(background);
 }

@@ -1,6 +1,8 @@
 // Rectangles: outlines, fills, inversion and pattern blocks.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "tests/platform/gdi/canvas.h"
 
 namespace {
@@ -85,7 +87,7 @@ TEST(Rectangles, InvertRectTwiceRestoresAndOverlapsCancel) {
     InvertRect(canvas.dc, &a);
     InvertRect(canvas.dc, &b);
     Canvas untouched(9, 6, RGB(0, 0, 160));
-    EXPECT_EQ(canvas.image, untouched.image);
+    EXPECT_EQ(canvas.image(), untouched.image());
 }
 
 TEST(Rectangles, PatBltTakesTheBrushAndRefusesSourceOperations) {

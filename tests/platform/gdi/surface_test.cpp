@@ -2,6 +2,7 @@
 // and release.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <functional>
 #include <random>
 
@@ -36,18 +37,18 @@ TEST(Surface, ReportedChangesCoverEveryTouchedPixel) {
     };
     int changedCalls = 0;
     for (int i = 0; i < 3000; ++i) {
-        const QImage before = canvas.image.copy();
+        const QImage before = canvas.image().copy();
         canvas.changes.clear();
-        drawings[i % std::size(drawings)]();
+        drawings[static_cast<size_t>(i) % std::size(drawings)]();
         for (const RECT& r : canvas.changes) {
             EXPECT_LT(r.left, r.right);
             EXPECT_LT(r.top, r.bottom);
             EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 41 && r.bottom <= 29);
         }
-        if (canvas.image != before) ++changedCalls;
+        if (canvas.image() != before) ++changedCalls;
         for (int y = 0; y < 29; ++y)
             for (int x = 0; x < 41; ++x)
-                if (canvas.image.pixel(x, y) != before.pixel(x, y)) {
+                if (canvas.image().pixel(x, y) != before.pixel(x, y)) {
                     ASSERT_TRUE(covered(canvas.changes, x, y)) << i;
                 }
     }
@@ -59,7 +60,7 @@ TEST(Surface, ReportedChangesCoverEveryTouchedPixel) {
 TEST(Surface, DrawsOnTheResizedImage) {
     Canvas canvas(4, 3);
     SetPixel(canvas.dc, 3, 2, RGB(9, 9, 9));
-    canvas.image = canvas.image.copy(0, 0, 10, 8);
+    canvas.image() = canvas.image().copy(0, 0, 10, 8);
     gdiSurfaceResized(canvas.dc);
     EXPECT_EQ(GetPixel(canvas.dc, 3, 2), RGB(9, 9, 9));
     SelectObject(canvas.dc, GetStockObject(WHITE_PEN));
@@ -67,7 +68,7 @@ TEST(Surface, DrawsOnTheResizedImage) {
     LineTo(canvas.dc, 10, 7);
     EXPECT_EQ(canvas.at(9, 7), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(canvas.dc, 10, 7), CLR_INVALID);
-    canvas.image = canvas.image.copy(0, 0, 2, 2);
+    canvas.image() = canvas.image().copy(0, 0, 2, 2);
     gdiSurfaceResized(canvas.dc);
     EXPECT_EQ(GetPixel(canvas.dc, 3, 2), CLR_INVALID);
     MoveTo(canvas.dc, 9, 9);

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/output_file.h"
 #include "tests/platform/kernel/kernel_fixture.h"
-#include "wad/output_file.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ constexpr int clipSlack = 1;
 // The lists of the linedefs that touch each block of the grid, widened by
 // `slack` units on every side.
 std::vector<std::vector<uint16_t>> touchingLists(const BuiltLevel& level, const Grid& g, int slack) {
-    std::vector<std::vector<uint16_t>> lists(size_t(g.columns) * g.rows);
+    std::vector<std::vector<uint16_t>> lists(size_t(g.columns) * size_t(g.rows));
     for (size_t i = 0; i < level.linedefs.size(); ++i) {
         const SideLine l = sideLine(level, level.linedefs[i], 0);
         auto column = [&](int x) { return std::clamp((x - g.originX) / blockSize, 0, g.columns - 1); };
@@ -38,7 +38,7 @@ std::vector<std::vector<uint16_t>> touchingLists(const BuiltLevel& level, const 
                 const int64_t x0 = g.originX + int64_t{blockSize} * c, y0 = g.originY + int64_t{blockSize} * r;
                 if (segmentTouchesBox(l.from, l.to,
                                       {x0 - slack, y0 - slack, x0 + blockSize - 1 + slack, y0 + blockSize - 1 + slack}))
-                    lists[size_t(r) * g.columns + c].push_back(static_cast<uint16_t>(i));
+                    lists[size_t(r) * size_t(g.columns) + size_t(c)].push_back(static_cast<uint16_t>(i));
             }
     }
     return lists;
@@ -93,7 +93,8 @@ std::vector<uint16_t> lacking(const std::vector<uint16_t>& from, const std::vect
 // order, and no linedef that passes farther than the clipping slack from it.
 void checkList(const BuiltLevel& level, const Grid& g, size_t block, const std::vector<uint16_t>& touching,
                const std::vector<uint16_t>& near, BspReport& report) {
-    const std::string name = formatText("block %zu (column %zu, row %zu)", block, block % g.columns, block / g.columns);
+    const std::string name =
+        formatText("block %zu (column %zu, row %zu)", block, block % size_t(g.columns), block / size_t(g.columns));
     const std::vector<uint16_t>& words = level.blockmap;
     size_t at = words[4 + block];
     if (at >= words.size() || words[at] != 0) {
@@ -126,7 +127,7 @@ void checkBlockmap(const BuiltLevel& level, BspReport& report) {
     }
     const Grid g{static_cast<int16_t>(words[0]), static_cast<int16_t>(words[1]), static_cast<int16_t>(words[2]),
                  static_cast<int16_t>(words[3])};
-    if (g.columns <= 0 || g.rows <= 0 || words.size() < 4 + size_t(g.columns) * g.rows) {
+    if (g.columns <= 0 || g.rows <= 0 || words.size() < 4 + size_t(g.columns) * size_t(g.rows)) {
         report.fail(BspRule::blockmap, formatText("a grid of %d by %d blocks does not fit a blockmap of %zu words",
                                                   g.columns, g.rows, words.size()));
         return;

@@ -59,7 +59,7 @@ bool BspReport::ok() const {
 }
 
 void BspReport::fail(BspRule rule, std::string detail) {
-    if (failureCounts[static_cast<int>(rule)]++ < detailsPerRule) failures.push_back({rule, std::move(detail)});
+    if (failureCounts[static_cast<size_t>(rule)]++ < detailsPerRule) failures.push_back({rule, std::move(detail)});
 }
 
 std::string BspReport::text() const {
@@ -71,7 +71,7 @@ std::string BspReport::text() const {
                                        "map defect: linedefs %d and %d cross\n",
                                        "map defect: sector %d has no linedef that parts it from another sector\n"};
     for (const MapDefect& d : mapDefects) t += formatText(defectTexts[d.kind], d.first, d.second);
-    for (int r = 0; r < bspRuleCount; ++r)
+    for (size_t r = 0; r < bspRuleCount; ++r)
         if (failureCounts[r]) t += formatText("FAILED %s: %d faults\n", ruleNames[r], failureCounts[r]);
     for (const BspFailure& f : failures) t += std::string("  ") + bspRuleName(f.rule) + ": " + f.detail + "\n";
     return t;

@@ -63,7 +63,7 @@ struct BspReport {
     int pointsInSlivers = 0;  // and mismatches in rounding slivers (see checkPoints)
 
     bool ok() const;
-    bool failed(BspRule rule) const { return failureCounts[static_cast<int>(rule)] > 0; }
+    bool failed(BspRule rule) const { return failureCounts[static_cast<size_t>(rule)] > 0; }
     void fail(BspRule rule, std::string detail);
     // Counts, map defects and failures as text, one item a line.
     std::string text() const;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "wad/byte_order.h"
+#include "base/byte_order.h"
 #include "wad/lump_name.h"
 #include "wad/wad_format.h"
 
@@ -79,4 +79,10 @@ BuiltLevel readBuiltLevel(const std::vector<uint8_t>& pwad) {
     level.blockmap = decodeTable<uint16_t>(blockmap, 2, readUint16);
     level.blockmapBytes = blockmap.size();
     return level;
+}
+
+std::string builtLevelSummary(const BuiltLevel& level) {
+    return "vertexes " + std::to_string(level.vertexes.size()) + " segs " + std::to_string(level.segs.size()) +
+           " subsectors " + std::to_string(level.subsectors.size()) + " nodes " + std::to_string(level.nodes.size()) +
+           " blockmap " + std::to_string(level.blockmapBytes) + " reject " + std::to_string(level.rejectBytes);
 }

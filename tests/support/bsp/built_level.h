@@ -59,6 +59,11 @@ struct BuiltLevel {
 // is not a WAD at all gives a level with every lump missing.
 BuiltLevel readBuiltLevel(const std::vector<uint8_t>& pwad);
 
+// How many of each the built level holds, as one line for the golden list:
+// "vertexes 1 segs 2 subsectors 3 nodes 4 blockmap 5 reject 6" (the last
+// two in bytes). A lump the file lacks counts 0.
+std::string builtLevelSummary(const BuiltLevel& level);
+
 // Sidedef index of a linedef's side (0 right, 1 left), or noSidedef.
 inline uint16_t sideOf(const Linedef& l, int direction) {
     return static_cast<uint16_t>(direction == 0 ? l.rightSidedef : l.leftSidedef);

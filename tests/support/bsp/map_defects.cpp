@@ -26,7 +26,7 @@ struct OnLine {
 
 // The sectors on the right and on the left of the key's direction (-1: none).
 std::pair<int, int> sectorsAround(const BuiltLevel& level, const OnLine& l) {
-    const Linedef& d = level.linedefs[l.linedef];
+    const Linedef& d = level.linedefs[static_cast<size_t>(l.linedef)];
     auto sector = [&](int direction) {
         const uint16_t side = sideOf(d, direction);
         return side == noSidedef ? -1 : int{static_cast<uint16_t>(level.sidedefs[side].sector)};
@@ -80,7 +80,8 @@ void findCrossing(const BuiltLevel& level, std::vector<MapDefect>& defects) {
     for (const auto& [where, in] : cells)
         for (size_t i = 0; i < in.size(); ++i)
             for (size_t j = i + 1; j < in.size(); ++j)
-                if (cross(sideLine(level, level.linedefs[in[i]], 0), sideLine(level, level.linedefs[in[j]], 0)))
+                if (cross(sideLine(level, level.linedefs[size_t(in[i])], 0),
+                          sideLine(level, level.linedefs[size_t(in[j])], 0)))
                     defects.push_back({MapDefect::crossing, in[i], in[j]});
 }
 
@@ -91,7 +92,7 @@ void findSelfReferencing(const BuiltLevel& level, std::vector<MapDefect>& defect
         const int a = right == noSidedef ? -1 : static_cast<uint16_t>(level.sidedefs[right].sector);
         const int b = left == noSidedef ? -1 : static_cast<uint16_t>(level.sidedefs[left].sector);
         for (int s : {a, b})
-            if (s >= 0) ++lines[s], selfLines[s] += a == b;
+            if (s >= 0) ++lines[size_t(s)], selfLines[size_t(s)] += a == b;
     }
     // A linedef with the sector on both sides was counted twice, once per side.
     for (size_t s = 0; s < lines.size(); ++s)

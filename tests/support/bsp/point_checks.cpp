@@ -43,7 +43,7 @@ std::vector<int> firstHits(const BuiltLevel& level, Point p) {
 // which faces p; none when p is outside the map.
 std::optional<int> mapSector(const BuiltLevel& level, Point p, const std::vector<int>& hits) {
     if (hits.empty()) return std::nullopt;
-    const Linedef& l = level.linedefs[hits.front()];
+    const Linedef& l = level.linedefs[size_t(hits.front())];
     const SideLine line = sideLine(level, l, 0);
     const uint16_t side = sideOf(l, sideValue(toPoint(line.from), toPoint(line.to), p) > 0 ? 0 : 1);
     if (side == noSidedef) return std::nullopt;
@@ -59,7 +59,7 @@ size_t locateSubsector(const BuiltLevel& level, Point p) {
         const CheckedNode& node = level.nodes[n];
         const Point p1{double(node.x), double(node.y)}, p2{p1.x + node.dx, p1.y + node.dy};
         const uint16_t child = sideValue(p1, p2, p) > 0 ? node.rightChild : node.leftChild;
-        if (child & childIsSubsector) return child & ~childIsSubsector;
+        if (child & childIsSubsector) return size_t{child} & ~size_t{childIsSubsector};
         n = child;
     }
 }
@@ -109,7 +109,9 @@ void checkPoints(const BuiltLevel& level, const BspCheckOptions& options, BspRep
             defective.insert({d.first, d.second});
     const MapArea area = mapArea(level);
     std::mt19937 random(options.seed);
-    auto coordinate = [&](int from, int to) { return from + (to - from) * (random() / 4294967296.0); };
+    auto coordinate = [&](int from, int to) {
+        return from + (to - from) * (static_cast<double>(random()) / 4294967296.0);
+    };
     for (int attempt = 0; attempt < 20 * options.points && report.pointsTested < options.points; ++attempt) {
         const Point p{coordinate(area.minX, area.maxX), coordinate(area.minY, area.maxY)};
         if (p.y == std::floor(p.y)) continue;  // a ray along a row of vertexes would be ambiguous

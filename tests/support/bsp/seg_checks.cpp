@@ -135,9 +135,10 @@ void checkCoverage(const BuiltLevel& level, BspReport& report) {
         if (side.length() == 0) continue;
         const double p = side.along(level.vertexes[s.startVertex]), q = side.along(level.vertexes[s.endVertex]);
         if (p == q) continue;  // a seg of no length covers nothing (and is a fault of its own)
-        spans[2 * s.linedef + s.direction].push_back({std::min(p, q), std::max(p, q)});
+        spans[size_t(2 * s.linedef + s.direction)].push_back({std::min(p, q), std::max(p, q)});
     }
     for (size_t i = 0; i < level.linedefs.size(); ++i)
         for (int d = 0; d < 2; ++d)
-            if (sideOf(level.linedefs[i], d) != noSidedef) checkSideCover(level, i, d, spans[2 * i + d], report);
+            if (sideOf(level.linedefs[i], d) != noSidedef)
+                checkSideCover(level, i, d, spans[2 * i + size_t(d)], report);
 }

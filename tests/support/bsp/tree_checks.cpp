@@ -9,7 +9,7 @@
 namespace {
 
 bool isSubsector(uint16_t child) { return (child & childIsSubsector) != 0; }
-size_t childIndex(uint16_t child) { return child & ~childIsSubsector; }
+size_t childIndex(uint16_t child) { return size_t{child} & ~size_t{childIsSubsector}; }
 
 struct Bounds {
     int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;

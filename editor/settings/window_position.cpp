@@ -1,9 +1,9 @@
-#include "editor/shell/window_position.h"
+#include "editor/settings/window_position.h"
 
 #include <cstdint>
 #include <string>
 
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 #include "platform/kernel/kernel.h"
 
 namespace {

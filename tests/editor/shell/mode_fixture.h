@@ -1,5 +1,5 @@
 // The editing modes driven through the running editor's main window: a level
-// put straight into memory, a view at scale 1 with map (0, 0) at pixel
+// opened from a small file, a view at scale 1 with map (0, 0) at pixel
 // (300, 200), the property editors replaced by windows that count the
 // UM_REFRESH messages they get, and the main window's surface read back.
 #pragma once
@@ -11,17 +11,19 @@
 
 #include "editor/level/level.h"
 #include "editor/resources/resource_ids.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/shell_state.h"
-#include "editor/view/view_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/shell_state.h"
+#include "editor/state/view_state.h"
 #include "tests/editor/shell/editor_fixture.h"
-#include "tests/editor/shell/level_records.h"
+#include "tests/support/wad_builder.h"
 
 class ModeTest : public EditorTest {
 protected:
     void SetUp() override;
 
-    // The level `records`, the test's view, the mode, and a full paint.
+    // The level `records`, opened from a file as the Open command does (the
+    // first record of each kind current), the test's view, the mode, and a
+    // full paint.
     void startWith(const LevelRecords& records, int16_t mode);
     // A full paint of the main window now (as the loop would do next).
     void repaint();

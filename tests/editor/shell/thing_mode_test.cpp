@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/view/map_draw.h"
-#include "tests/editor/modes/mode_fixture.h"
+#include "tests/editor/shell/mode_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "editor/level/level.h"
 #include "editor/view/map_draw.h"
-#include "tests/editor/modes/mode_fixture.h"
+#include "tests/editor/shell/mode_fixture.h"
 #include "tests/support/game_data.h"
 #include "tests/support/levels.h"
 

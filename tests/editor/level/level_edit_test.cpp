@@ -1,4 +1,4 @@
-#include "editor/modes/level_edit.h"
+#include "editor/level/level_edit.h"
 
 #include <gtest/gtest.h>
 

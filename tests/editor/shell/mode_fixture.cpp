@@ -1,10 +1,10 @@
-#include "tests/editor/modes/mode_fixture.h"
+#include "tests/editor/shell/mode_fixture.h"
 
 #include <map>
 
 #include "editor/resources/resource_ids.h"
-#include "editor/shell/editor_messages.h"
-#include "editor/shell/shell_state.h"
+#include "editor/settings/editor_messages.h"
+#include "editor/settings/shell_state.h"
 #include "editor/view/map_draw.h"
 #include "platform/gdi/gdi.h"
 
@@ -68,11 +68,13 @@ void ModeTest::SetUp() {
 }
 
 void ModeTest::startWith(const LevelRecords& records, int16_t mode) {
-    useLevel(records);
-    currentThing = level.things->count() > 0 ? 0 : -1;
-    currentVertex = level.vertexes->count() > 0 ? 0 : -1;
-    currentLinedef = level.linedefs->count() > 0 ? 0 : -1;
-    currentSector = level.sectors->count() > 0 ? 0 : -1;
+    WadBuilder wad;
+    addLevel(wad, "MAP01", records);
+    const std::string path = home.file("level.wad");
+    wad.writeTo(path);
+    fileAnswers.push_back(path);
+    command(cmOpen);
+    ASSERT_TRUE(level.things && level.vertexes && level.linedefs && level.sidedefs && level.sectors);
     viewScale = 1;
     viewOffsetX = 300;
     viewOffsetY = -200;

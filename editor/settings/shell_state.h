@@ -29,6 +29,9 @@ extern int16_t showState;
 // The main window's last normal rectangle in screen pixels, kept while it is
 // neither minimized nor maximized.
 extern Rect16 mainRect;
+// Both at the start, and what missing configuration keys give.
+constexpr int16_t defaultShowState = 1;
+constexpr Rect16 defaultMainRect{0, 0, 640, 480};
 
 // --- Windows and drawing --------------------------------------------------------
 

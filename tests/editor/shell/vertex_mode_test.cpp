@@ -4,7 +4,7 @@
 
 #include "editor/view/button_bar.h"
 #include "editor/view/map_draw.h"
-#include "tests/editor/modes/mode_fixture.h"
+#include "tests/editor/shell/mode_fixture.h"
 
 namespace {
 

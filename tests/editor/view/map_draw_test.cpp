@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "editor/view/view_state.h"
-#include "tests/editor/shell/level_records.h"
+#include "editor/state/view_state.h"
+#include "tests/editor/view/level_records.h"
 
 namespace {
 

@@ -20,6 +20,10 @@ extern int16_t viewOffsetY;  // map units added to y before negating and dividin
 constexpr int16_t viewReferenceX = 400;
 constexpr int16_t viewReferenceY = 300;
 
+// The view's and the map's arithmetic is 16-bit: every sum, product and
+// negation wraps, and each such step says so through this.
+inline int16_t wrap(int value) { return static_cast<int16_t>(value); }
+
 struct Point16 {
     int16_t x, y;
     bool operator==(const Point16&) const = default;

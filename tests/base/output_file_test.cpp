@@ -1,4 +1,4 @@
-#include "wad/output_file.h"
+#include "base/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "editor/shell/error_box.h"
+#include "editor/settings/error_box.h"
 
 #include "platform/user/user.h"
 

@@ -1,4 +1,4 @@
-#include "editor/view/view_state.h"
+#include "editor/state/view_state.h"
 
 #include <algorithm>
 
@@ -23,13 +23,6 @@ bool highlightShown = false;
 int16_t previousPick = -1;
 int16_t lastPick = -1;
 int16_t chainFirstLinedef = -1;
-
-namespace {
-
-// The view's arithmetic is 16-bit: every sum, product and negation wraps.
-int16_t wrap(int value) { return static_cast<int16_t>(value); }
-
-}  // namespace
 
 PixelTransform::PixelTransform() : scale_(viewScale), offsetX_(viewOffsetX), offsetY_(viewOffsetY) {
     const uint64_t d = scale_ > 0 ? static_cast<uint64_t>(scale_) : 1;

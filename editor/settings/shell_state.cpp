@@ -1,11 +1,11 @@
-#include "editor/shell/shell_state.h"
+#include "editor/settings/shell_state.h"
 
 HINSTANCE instance = nullptr;
 std::string configPath;
 std::string gameDirectory;
 std::string gameWadPath;
-int16_t showState = 1;
-Rect16 mainRect{0, 0, 640, 480};
+int16_t showState = defaultShowState;
+Rect16 mainRect = defaultMainRect;
 HWND mainWindow = nullptr;
 HWND buttonBarWindow = nullptr;
 HWND thingEditorWindow = nullptr;
@@ -21,8 +21,8 @@ void resetShellState() {
     configPath.clear();
     gameDirectory.clear();
     gameWadPath.clear();
-    showState = 1;
-    mainRect = {0, 0, 640, 480};
+    showState = defaultShowState;
+    mainRect = defaultMainRect;
     mainWindow = buttonBarWindow = thingEditorWindow = nullptr;
     sectorEditorWindow = linedefEditorWindow = sidedefEditorWindow = nullptr;
     mainDC = nullptr;

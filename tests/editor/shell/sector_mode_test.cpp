@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "editor/view/map_draw.h"
-#include "tests/editor/modes/mode_fixture.h"
+#include "tests/editor/shell/mode_fixture.h"
 
 namespace {
 
