@@ -124,6 +124,20 @@ TEST_F(ThingModeTest, IndexOutsideTheArrayIsNone) {
     }
 }
 
+// A full array (32767 things, the most 16-bit indexes reach): the add fails,
+// and its -1 is none: nothing is inverted, and minus then deletes nothing.
+TEST_F(ThingModeTest, FailedAddIsNone) {
+    LevelRecords r;
+    r.things.assign(32767, Thing{-30000, 30000, 0, 1, 7});
+    startWith(r, thingMode);
+    mouse(WM_RBUTTONDOWN, 300, 200);
+    EXPECT_EQ(level.things->count(), 32767);
+    EXPECT_EQ(currentThing, -1);
+    EXPECT_EQ(pixel(300, 200), backgroundColour);
+    minus();
+    EXPECT_EQ(level.things->count(), 32767);
+}
+
 // A drag does not survive a mode switch or a new level.
 TEST_F(ThingModeTest, ModeSwitchAndLevelResetEndTheDrag) {
     startWith(sixThings(), thingMode);
