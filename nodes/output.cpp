@@ -15,8 +15,6 @@ void resetOutputLayout() { outputLayout = {}; }
 
 namespace {
 
-constexpr int64_t maxFileBytes = 0x7FFFFFFF;  // offsets and sizes are int32
-
 // The entry just before the level's first lump is its marker; the level's
 // names are the input's own when its entries follow the game's order, and the
 // game's names otherwise (so a lump is never listed under another's name).
@@ -40,7 +38,7 @@ void makeDirectory() {
 
 // Places lump k (0 = THINGS) at `position` and moves past it.
 void placeLump(int64_t& position, int k, int64_t size) {
-    if (position + size > maxFileBytes) fatalError("Output PWAD file too large");
+    if (position + size > outputFileSizeLimit) fatalError("Output PWAD file too large");
     LumpEntry& e = outputLayout.directory[static_cast<size_t>(k + 1)];
     e.offset = static_cast<int32_t>(position);
     e.size = static_cast<int32_t>(size);
@@ -119,8 +117,10 @@ void layOutOutput() {
     placeLump(position, 8, outputLayout.rejectSize);
     const int64_t listBytes = buildBlockmap();
     placeLump(position, 9, 8 + 2 * static_cast<int64_t>(blockmapOffsets.size()) + listBytes);
-    if (position + 11 * lumpEntrySize > maxFileBytes) fatalError("Output PWAD file too large");
+    // The writer's limit: offsets and sizes are int32.
+    if (position + 11 * lumpEntrySize > outputFileSizeLimit) fatalError("Output PWAD file too large");
     outputLayout.directoryOffset = position;
+    outputLayout.fileSize = position + 11 * lumpEntrySize;
 }
 
 void writeOutput(OutputFile& out) {

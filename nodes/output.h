@@ -12,6 +12,7 @@
 struct OutputLayout {
     std::array<LumpEntry, 11> directory;  // marker, then the ten lumps
     int64_t directoryOffset = 0;
+    int64_t fileSize = 0;  // up to the directory's end
     int64_t rejectSize = 0;
 };
 extern OutputLayout outputLayout;

@@ -1,6 +1,5 @@
 #include "nodes/run.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,11 +32,6 @@ void printStartUp(FrontEnd& ui) {
     const FrontEnd::MemoryFigures memory = ui.memoryFigures();
     print("Total memory available\t\t%lu\n", static_cast<unsigned long>(memory.total));
     if (memory.largestBlock) print("Largest memory block\t\t%lu\n", static_cast<unsigned long>(*memory.largestBlock));
-}
-
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void loadLevel(const std::string& inputName) {
@@ -81,7 +75,7 @@ void run(FrontEnd& ui) {
     ui.alert();
     const std::string outputName = ui.outputName().value_or("tmp.wad");
     OutputFile out;
-    if (isFolder(outputName) || !out.create(outputName)) {
+    if (!out.create(outputName, outputLayout.fileSize)) {
         print("\nError: Could not open output PWAD file %s", outputName.c_str());
         finish(exitNormal);
     }

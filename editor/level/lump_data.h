@@ -1,12 +1,14 @@
 // One lump of the level being edited. The base class holds a lump that the
 // editor does not interpret (markers, node lumps, anything else in the
 // level's range) as the bytes it was read with; the five record arrays hold
-// decoded records. `write` is the family's one virtual operation.
+// decoded records. `write` and `writtenSize` are the family's virtual
+// operations: a save knows the whole file's size before it writes a byte.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,10 +30,29 @@ void resetLumpMemorySeam();
 // Throws std::bad_alloc when a block of `bytes` cannot be had (the seam).
 void reserveLumpMemory(size_t bytes);
 
+// A lump's bytes as read: a stretch of a block that lumps naming the same
+// bytes of their file share, so that no directory can make the level hold
+// more than a few copies of its file.
+struct LumpBytes {
+    std::shared_ptr<const std::vector<uint8_t>> block;
+    size_t offset = 0;
+    size_t length = 0;
+
+    // A block of its own holding `bytes`.
+    static LumpBytes own(std::vector<uint8_t> bytes);
+    std::span<const uint8_t> view() const {
+        return block ? std::span<const uint8_t>(block->data() + offset, length) : std::span<const uint8_t>{};
+    }
+};
+
 class LumpData {
 public:
     LumpData() = default;  // an empty lump: no bytes
-    explicit LumpData(std::vector<uint8_t> bytes);
+    explicit LumpData(LumpBytes bytes);
+    // A record lump kept as its bytes, because another lump of its type in
+    // the range is the one edited: only its whole records are kept, and it is
+    // written as a record array is, always placed (even when empty).
+    LumpData(LumpBytes bytes, size_t recordBytes);
     virtual ~LumpData() = default;
     LumpData(const LumpData&) = delete;
     LumpData& operator=(const LumpData&) = delete;
@@ -41,11 +62,14 @@ public:
     // has a size; an entry of size 0 or less (a marker) keeps its offset and
     // size, whatever they hold.
     virtual void write(OutputFile& file, LumpEntry& entry) const;
+    // The number of bytes write() puts in the file for `entry`.
+    virtual int64_t writtenSize(const LumpEntry& entry) const;
 
-    const std::vector<uint8_t>& bytes() const { return data_; }
+    std::span<const uint8_t> bytes() const { return data_.view(); }
 
 private:
-    std::vector<uint8_t> data_;
+    LumpBytes data_;
+    bool recordLump_ = false;
 };
 
 // An array of one record type. It has room for `count` + `spare` records;
@@ -71,6 +95,9 @@ public:
         entry.offset = static_cast<int32_t>(file.position());
         entry.size = static_cast<int32_t>(out.size());
         file.write(out.data(), out.size());
+    }
+    int64_t writtenSize(const LumpEntry&) const override {
+        return static_cast<int64_t>(records_.size()) * static_cast<int64_t>(recordSize<R>);
     }
 
     int16_t count() const { return static_cast<int16_t>(records_.size()); }

@@ -84,14 +84,20 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-void writeLevel(HWND window, const std::string& path) { showIfAny(window, writePwad(resolveDosPath(path))); }
+// A path from a file dialog is a path of this system, used exactly as
+// returned: matching it by letter case could write another, existing file.
+void writeLevel(HWND window, const std::string& path) { showIfAny(window, writePwad(path)); }
 
 }  // namespace
 
 bool isGameWad(const std::string& path) {
     if (sameIgnoringCase(path, gameWadPath)) return true;
     std::error_code failed;
-    return std::filesystem::equivalent(resolveDosPath(path), resolveDosPath(gameWadPath), failed);
+    const std::string gameWad = resolveDosPath(gameWadPath);
+    // The path as chosen, and as the DOS rules would read it: a refusal too
+    // many never costs a file.
+    return std::filesystem::equivalent(path, gameWad, failed) ||
+           std::filesystem::equivalent(resolveDosPath(path), gameWad, failed);
 }
 
 void newCommand(HWND window) {
@@ -105,7 +111,7 @@ void newCommand(HWND window) {
 void openCommand(HWND window) {
     const std::optional<OpenChoice> choice = askFileToOpen(window);
     if (!choice) return;
-    const LoadResult result = loadLevel(resolveDosPath(choice->path), chooseLevel);
+    const LoadResult result = loadLevel(choice->path, chooseLevel);
     if (result.loaded) refreshEditors();
     showIfAny(window, result.message);
     // The title names the file even when no level came of it.

@@ -14,8 +14,10 @@ namespace {
 constexpr char filterList[] = "Patch WAD file(*.WAD)|*.WAD|All files(*.*)|*.*|";
 // Close is the seventh item of the system menu.
 constexpr UINT closeItemPosition = 6;
-// A name of up to 255 characters and its NUL.
-constexpr size_t nameBufferSize = 256;
+// Room for any path the file system takes. A buffer of 256 bytes made the
+// dialog refuse a longer path, which then counted as no name: the output went
+// to "tmp.wad" instead of the file chosen.
+constexpr size_t nameBufferSize = 4096;
 
 }  // namespace
 

@@ -196,7 +196,7 @@ bool replaceFile(const std::string& path, const std::string& text) {
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     OutputFile out;
-    return out.create(path) && out.write(text.data(), text.size()) && out.commit();
+    return out.create(path, static_cast<int64_t>(text.size())) && out.write(text.data(), text.size()) && out.commit();
 }
 
 int copyCut(std::string_view text, LPSTR buffer, int size) {

@@ -9,7 +9,7 @@ kiv_test(nodes_unit_tests
     console_test.cpp
     threads_test.cpp
     hostile_test.cpp
-  LIBS nodes nodes_console)
+  LIBS nodes nodes_console test_targets)
 add_dependencies(nodes_unit_tests pex11)
 target_compile_definitions(nodes_unit_tests PRIVATE PEX11_PATH="$<TARGET_FILE:pex11>")
 

@@ -2,6 +2,7 @@
 // final key posted to the text window. A whole run is checked against the
 // console program pex11, and every way a run ends against what it leaves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "tests/nodes/scripted_front_end.h"
 #include "tests/support/game_data.h"
 #include "tests/support/levels.h"
+#include "tests/support/output_targets.h"
 
 namespace {
 
@@ -178,6 +180,23 @@ TEST_F(Pex11wTest, FreedoomLevelGivesPex11sBytesAndText) {
     // The window shows it with the spinner's backspaces done.
     EXPECT_NE(window.shown.find("\nCompleted blockmap building and saved PWAD as out.wad\nPress any key to quit..."),
               std::string::npos);
+}
+
+// pex11w's output name from its Save As dialog, through every kind of
+// target: what opening the name for writing gives, never a replaced device.
+TEST_F(Pex11wTest, OutputGoesToEveryKindOfTargetAsOpeningItGives) {
+    writeFileBytes(dir_.file("in.wad"), squareWad());
+    ::chmod(dir_.path().c_str(), 0755);  // the ordinary user's run reads the input too
+    ::chmod(dir_.file("in.wad").c_str(), 0644);
+    checkEveryTarget(
+        [&](const std::string& name, const std::string&) {
+            const WindowRun window = run(dir_.file("in.wad"), name);
+            const bool saved = window.text.find("saved PWAD as " + name + "\n") != std::string::npos;
+            EXPECT_NE(saved, window.text.find("Error: Could not open output PWAD file " + name) != std::string::npos)
+                << window.text;
+            return window.exitCode == 0 && saved;
+        },
+        buildWad(squareWad()).output, TargetUsers::currentUserOnly);
 }
 
 TEST_F(Pex11wTest, DialogsWindowAndBeepDuringARun) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "editor/level/level.h"
+#include "editor/level/write_pwad.h"
 #include "editor/state/view_state.h"
 #include "tests/support/wad_builder.h"
 #include "wad/lump_name.h"
+#include "wad/wad_file.h"
 
 namespace {
 
@@ -29,6 +33,11 @@ std::vector<std::string> lumpNames() {
     for (int i = 0; i < level.lumpTotal(); ++i)
         names.push_back(lumpNameString(level.directory[static_cast<size_t>(level.firstEntry + i)].name));
     return names;
+}
+
+std::vector<uint8_t> bytesOf(int lump) {
+    const std::span<const uint8_t> bytes = level.lumps[static_cast<size_t>(lump)]->bytes();
+    return {bytes.begin(), bytes.end()};
 }
 
 void expectEmptyLevel() {
@@ -80,7 +89,7 @@ TEST_F(LoadLevelTest, OneLevelFileLoadsEveryEntryAsItIs) {
     EXPECT_EQ(lumpNames(),
               (std::vector<std::string>{"TEXTURE1", "MAP07", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
                                         "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP", "DEHACKED"}));
-    EXPECT_EQ(level.lumps[0]->bytes(), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(bytesOf(0), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(level.things, level.lumps[2].get());
     EXPECT_EQ(level.sectors, level.lumps[9].get());
     ASSERT_EQ(level.linedefs->count(), 1);
@@ -114,7 +123,7 @@ TEST_F(LoadLevelTest, FileWithoutMarkersLoadsWholeDirectoryAndEditsTheLaterDupli
     EXPECT_EQ(level.things, level.lumps[11].get());
     EXPECT_EQ(level.things->count(), 0);
     EXPECT_EQ(currentThing, -1);  // decided by the thing array that is edited
-    EXPECT_EQ(level.lumps[71]->bytes(), (std::vector<uint8_t>{59}));
+    EXPECT_EQ(bytesOf(71), (std::vector<uint8_t>{59}));
 }
 
 TEST_F(LoadLevelTest, ChooserPicksOneLevelOfSeveral) {
@@ -260,6 +269,111 @@ TEST_F(LoadLevelTest, NewLevelWithoutMemoryIsRefused) {
     lumpMemoryLimit = 1000;  // less than room for 200 things
     EXPECT_EQ(newLevel().value_or(""), "There is not enough memory to hold this level, so no level is open.");
     expectEmptyLevel();
+}
+
+// A file whose directory entries all claim the whole file, from offset 0.
+std::vector<uint8_t> everyEntryClaimsTheFile(size_t size, const std::vector<const char*>& names) {
+    std::vector<uint8_t> file(size);
+    const size_t count = (size - 16) / lumpEntrySize;
+    encodeWadHeader({{'P', 'W', 'A', 'D'}, static_cast<int32_t>(count), 16}, file.data());
+    for (size_t i = 0; i < count; ++i) {
+        LumpEntry e{0, static_cast<int32_t>(size), {}};
+        setLumpName(e.name, names[i % names.size()]);
+        encodeLumpEntry(e, file.data() + 16 + i * lumpEntrySize);
+    }
+    return file;
+}
+
+// The bytes the level's lumps hold in memory: the union of their byte ranges
+// (lumps sharing bytes count them once) and the record arrays' room.
+size_t lumpMemory() {
+    std::vector<std::pair<const uint8_t*, const uint8_t*>> ranges;
+    size_t records = 0;
+    for (const auto& lump : level.lumps) {
+        const std::span<const uint8_t> b = lump->bytes();
+        if (!b.empty()) ranges.emplace_back(b.data(), b.data() + b.size());
+    }
+    if (level.things)
+        records += level.things->records().size_bytes() + static_cast<size_t>(level.things->spare()) * sizeof(Thing);
+    if (level.vertexes)
+        records +=
+            level.vertexes->records().size_bytes() + static_cast<size_t>(level.vertexes->spare()) * sizeof(Vertex);
+    std::sort(ranges.begin(), ranges.end());
+    size_t total = 0;
+    const uint8_t* reached = nullptr;
+    for (const auto& [begin, end] : ranges) {
+        const uint8_t* from = std::max(begin, reached);
+        if (end > from) total += static_cast<size_t>(end - from);
+        reached = std::max(reached, end);
+    }
+    return total + records;
+}
+
+// Memory for a file's lumps stays a small multiple of the file's size
+// however its directory overlaps them, and such a file opens as fast as any.
+TEST_F(LoadLevelTest, OverlappingLumpsAreHeldOnceAndOpenFast) {
+    const struct {
+        size_t size;
+        std::vector<const char*> names;
+    } cases[] = {
+        {128 * 1024, {"STUFF", "THINGS", "SIDEDEFS", "OTHER"}},
+        {1024 * 1024, {"STUFF", "THINGS2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        writeFileBytes(dir.file("crafted.wad"), everyEntryClaimsTheFile(c.size, c.names));
+        const auto start = std::chrono::steady_clock::now();
+        const LoadResult r = loadLevel(dir.file("crafted.wad"), noChooser);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(r.loaded) << r.message.value_or("");
+        EXPECT_EQ(static_cast<size_t>(level.lumpTotal()), (c.size - 16) / lumpEntrySize);
+        EXPECT_EQ(bytesOf(0).size(), c.size);  // every lump as long as the file
+        EXPECT_LT(lumpMemory(), 4 * c.size + (1 << 20));
+        EXPECT_LT(ms, 500);
+        std::printf("%zu-byte file, %d lumps: %zu bytes of lumps, %lld ms\n", c.size, level.lumpTotal(), lumpMemory(),
+                    static_cast<long long>(ms));
+    }
+}
+
+// Such a file's level would save as 12,287 copies of the file, 2,415,919,100 bytes: past
+// what a WAD's 32-bit offsets address, so the save is refused before a byte
+// is written, at the real limit.
+TEST_F(LoadLevelTest, LevelThatWouldSavePastTwoGibIsRefused) {
+    writeFileBytes(dir.file("crafted.wad"), everyEntryClaimsTheFile(196608, {"STUFF"}));
+    ASSERT_TRUE(loadLevel(dir.file("crafted.wad"), noChooser).loaded);
+    const std::string out = dir.file("out.wad");
+    writeFileBytes(out, {1, 2, 3});
+    EXPECT_EQ(writePwad(out).value_or(""), "The level would make " + out +
+                                               " 2415919100 bytes long, more than the 2147483647 bytes a WAD file "
+                                               "can address. Nothing was written; the file on disk is as it was "
+                                               "before.");
+    EXPECT_EQ(readFileBytes(out), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// Of two lumps of one record type the later is edited; the earlier is kept
+// as bytes and saved as a record array would be: whole records only, and
+// placed at the current position even when empty.
+TEST_F(LoadLevelTest, EarlierDuplicateRecordLumpIsSavedAsBefore) {
+    WadBuilder wad;
+    std::vector<uint8_t> things(25);  // two things and 5 stray bytes
+    for (size_t i = 0; i < things.size(); ++i) things[i] = static_cast<uint8_t>(i + 1);
+    wad.marker("E1M1").lump("THINGS", things).lump("VERTEXES", {}).lump("THINGS", {}).lump("VERTEXES", {1, 0, 2, 0});
+    ASSERT_TRUE(loadLevel(write(wad), noChooser).loaded);
+    EXPECT_EQ(level.things, level.lumps[3].get());
+    EXPECT_EQ(level.vertexes, level.lumps[4].get());
+    ASSERT_FALSE(writePwad(dir.file("out.wad")));
+    WadFile saved;
+    ASSERT_TRUE(saved.open(dir.file("out.wad")));
+    const std::vector<LumpEntry> entries = saved.readDirectory(saved.readHeader());
+    ASSERT_EQ(entries.size(), 5u);
+    // The marker (entry 0) keeps what it had.
+    const int32_t placed[][2] = {{0, 0}, {12, 20}, {32, 0}, {32, 0}, {32, 4}};
+    for (size_t i = 1; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].offset, placed[i][0]) << i;
+        EXPECT_EQ(entries[i].size, placed[i][1]) << i;
+    }
+    EXPECT_EQ(saved.readLump(entries[1]), std::vector<uint8_t>(things.begin(), things.begin() + 20));
 }
 
 }  // namespace

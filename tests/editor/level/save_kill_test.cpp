@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -46,17 +47,33 @@ pid_t startHelper(const std::string& source, const std::string& target) {
     return pid;
 }
 
-void removeTemporaries(const std::string& folder, const std::string& keep) {
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        if (e.path().filename().string().rfind(keep + ".tmp-", 0) == 0) std::filesystem::remove(e.path());
+// Removes what a SIGKILL may leave: temporaries of the writer.
+int removeTemporaries(const std::string& folder) {
+    int removed = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (e.path().filename().string().rfind(".kivsave-", 0) == 0) removed += std::filesystem::remove(e.path());
+    }
+    return removed;
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The helper saves the level again and again, alternating between two
-// versions; it is killed with SIGKILL at random moments. Whatever the moment,
-// the target holds the complete old file or one complete new version.
-TEST(SaveKillTest, KilledSaveLeavesOldOrNewFileWhole) {
+// versions, and is stopped by a signal at a random moment. Whatever the
+// moment, the target holds the complete old file or one complete new
+// version. A target with one link is replaced: TERM, INT and HUP remove the
+// temporary, SIGKILL may leave it. A target with a second hard link is
+// written in place: TERM, INT and HUP wait for the save to end (SIGKILL
+// there could leave a mixed file, which is why it is not tried).
+TEST(SaveKillTest, StoppedSaveLeavesOldOrNewFileWholeAndNoTemporary) {
     TempDir dir;
-    const std::string source = dir.file("big.wad"), target = dir.file("target.wad");
+    const std::string source = dir.file("big.wad"), folder = dir.file("out"), target = folder + "/target.wad";
+    std::filesystem::create_directory(folder);
     writeBigLevel(source);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(loadLevel(source, {}).loaded);
@@ -69,33 +86,57 @@ TEST(SaveKillTest, KilledSaveLeavesOldOrNewFileWhole) {
     const std::vector<uint8_t> versionA = readFileBytes(dir.file("a.wad")), versionB = readFileBytes(dir.file("b.wad"));
     const std::vector<uint8_t> old{'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0};
 
+    const struct {
+        int signal;
+        bool inPlace;
+        int runs;
+    } plans[] = {{SIGKILL, false, 16}, {SIGTERM, false, 6}, {SIGINT, false, 6}, {SIGHUP, false, 6},
+                 {SIGTERM, true, 6},   {SIGINT, true, 6},   {SIGHUP, true, 6}};
     std::mt19937 random(4);
-    // Kills from the helper's start to well past its first save, however
+    // Stops from the helper's start to well past its first save, however
     // fast this machine is just now.
-    std::uniform_int_distribution<int> delayMs(0, std::max(150, 4 * static_cast<int>(firstSave.count())));
-    int oldKept = 0, newWritten = 0;
-    for (int run = 0; run < 30; ++run) {
-        writeFileBytes(target, old);
-        const pid_t pid = startHelper(source, target);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself, status " << status;
-        const std::vector<uint8_t> now = readFileBytes(target);
-        if (now == old) {
-            ++oldKept;
-        } else {
-            ASSERT_TRUE(now == versionA || now == versionB)
-                << "run " << run << ": a file of " << now.size() << " bytes";
-            ++newWritten;
+    const int first = static_cast<int>(firstSave.count());
+    std::uniform_int_distribution<int> delayMs(first / 2, std::max(150, 5 * first / 2));
+    int newByKind[2] = {0, 0};  // replaced, in place
+    for (const auto& plan : plans) {
+        SCOPED_TRACE(std::string(strsignal(plan.signal)) + (plan.inPlace ? ", in place" : ", replaced"));
+        int oldKept = 0, newWritten = 0, leftBehind = 0;
+        for (int run = 0; run < plan.runs; ++run) {
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directory(folder);
+            writeFileBytes(target, old);
+            if (plan.inPlace) std::filesystem::create_hard_link(target, folder + "/other.wad");
+            const pid_t pid = startHelper(source, target);
+            ASSERT_GT(pid, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+            ::kill(pid, plan.signal);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == plan.signal)
+                << "the helper did not end by the signal, status " << status;
+            const std::vector<uint8_t> now = readFileBytes(target);
+            if (now == old) {
+                ++oldKept;
+            } else {
+                ASSERT_TRUE(now == versionA || now == versionB)
+                    << "run " << run << ": a file of " << now.size() << " bytes";
+                ++newWritten;
+            }
+            if (plan.signal == SIGKILL) leftBehind += removeTemporaries(folder);
+            const std::vector<std::string> expected = plan.inPlace ? std::vector<std::string>{"other.wad", "target.wad"}
+                                                                   : std::vector<std::string>{"target.wad"};
+            ASSERT_EQ(folderNames(folder), expected) << "run " << run;
+            if (plan.inPlace) {
+                EXPECT_EQ(readFileBytes(folder + "/other.wad"), now);
+            }
         }
-        removeTemporaries(dir.path(), "target.wad");
+        newByKind[plan.inPlace] += newWritten;
+        std::printf("%s%s: %d left the old file, %d a new one, %d temporaries left\n", strsignal(plan.signal),
+                    plan.inPlace ? " (in place)" : "", oldKept, newWritten, leftBehind);
     }
-    // Most kills land in the middle of some save; some before the first one.
-    EXPECT_GT(newWritten, 0);
-    std::printf("kills: %d left the old file, %d a new one\n", oldKept, newWritten);
+    // Most stops land in the middle of some save; some before the first one.
+    EXPECT_GT(newByKind[0], 0);
+    EXPECT_GT(newByKind[1], 0);
 }
 
 }  // namespace

@@ -207,8 +207,8 @@ TEST_F(WritePwadTest, FailedWriteAnywhereKeepsTheOldFile) {
     ASSERT_FALSE(newLevel());
     addThing(-1, 1, 1);
     addThing(-1, 2, 2);
-    // 208 bytes in all: header, things, directory, header again.
-    for (int64_t failAfter : {0, 5, 12, 20, 32, 100, 207, 219}) {
+    // 208 bytes in all, written once front to back: header, things, directory.
+    for (int64_t failAfter : {0, 5, 12, 20, 32, 100, 207}) {
         writeFileBytes(out, old);
         resetOutputFileSeam();
         outputFileFailAfterBytes = failAfter;
@@ -221,7 +221,7 @@ TEST_F(WritePwadTest, FailedWriteAnywhereKeepsTheOldFile) {
         EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"out.wad"}) << failAfter;
     }
     resetOutputFileSeam();
-    outputFileFailAfterBytes = 220;  // header twice + things + directory
+    outputFileFailAfterBytes = 208;
     EXPECT_FALSE(writePwad(out));
     EXPECT_EQ(readFileBytes(out).size(), 208u);
 }

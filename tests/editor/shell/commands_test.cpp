@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/commdlg.h"
 #include "tests/editor/shell/editor_fixture.h"
+#include "tests/support/output_targets.h"
 #include "wad/lump_name.h"
 
 namespace {
@@ -338,6 +339,72 @@ TEST_F(CommandsTest, FailedSavesAreReported) {
     fileAnswers.push_back(path);
     command(cmSaveAs);
     EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(readFileBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// A path from the Save As dialog names the file written, exactly: a file
+// whose name differs only in letter case is another file and stays as it was.
+TEST_F(CommandsTest, SaveAsWritesTheNameChosenInItsLetterCase) {
+    command(cmNew);
+    std::filesystem::create_directory(home.file("out"));
+    const std::vector<uint8_t> other(888, 7);
+    writeFileBytes(home.file("out/map32.wad"), other);
+    writeFileBytes(home.file("out/mylevel.wad"), other);
+    const struct {
+        std::string typed, written;
+    } cases[] = {
+        {home.file("out/MAP32.WAD"), home.file("out/MAP32.WAD")},
+        {home.file("out/mylevel"), home.file("out/mylevel.WAD")},  // the default extension as given
+    };
+    for (const auto& c : cases) {
+        fileAnswers.push_back(c.typed);
+        command(cmSaveAs);
+        EXPECT_EQ(currentFileName, c.written);
+        EXPECT_EQ(readFileBytes(c.written).size(), 188u) << c.written;
+        command(cmSave);  // Save goes to the same name
+        EXPECT_EQ(readFileBytes(c.written).size(), 188u) << c.written;
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(readFileBytes(home.file("out/map32.wad")), other);
+    EXPECT_EQ(readFileBytes(home.file("out/mylevel.wad")), other);
+    EXPECT_EQ(folderNames(home.file("out")),
+              (std::vector<std::string>{"MAP32.WAD", "map32.wad", "mylevel.WAD", "mylevel.wad"}));
+}
+
+// Save through every kind of target, the name as Save As left it (the dialog
+// itself would add ".WAD" to /proc/self/fd/N): what opening the name for
+// writing gives, or the could-not-create message.
+TEST_F(CommandsTest, SaveGivesEveryKindOfTargetWhatOpeningItGives) {
+    command(cmNew);
+    level.things->add(Thing{1, 2, 3, 4, 5});
+    fileAnswers.push_back(home.file("reference.wad"));
+    command(cmSaveAs);
+    const std::vector<uint8_t> expected = readFileBytes(home.file("reference.wad"));
+    ASSERT_EQ(expected.size(), 198u);
+    checkEveryTarget(
+        [this](const std::string& name, const std::string&) {
+            messages.clear();
+            currentFileName = name;
+            command(cmSave);
+            return messages.empty();
+        },
+        expected, TargetUsers::currentUserOnly);
+}
+
+// A level whose file would pass 2 GiB is refused before anything is written
+// (the writer's limit lowered here): the old file stays.
+TEST_F(CommandsTest, SaveLargerThanAWadCanAddressIsRefused) {
+    command(cmNew);
+    level.things->add(Thing{1, 2, 3, 4, 5});
+    const std::string path = home.file("big.wad");
+    writeFileBytes(path, {1, 2, 3});
+    outputFileSizeLimit = 197;
+    fileAnswers.push_back(path);
+    command(cmSaveAs);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The level would make " + path +
+                               " 198 bytes long, more than the 197 bytes a WAD file can address. Nothing was "
+                               "written; the file on disk is as it was before.");
     EXPECT_EQ(readFileBytes(path), (std::vector<uint8_t>{1, 2, 3}));
 }
 
