@@ -1,5 +1,6 @@
 #include "editor/settings/window_position.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,20 @@ void saveWindowPosition(HWND window, const PositionKeys& keys) {
     GetWindowRect(window, &rect);
     writePosition(keys.x, rect.left);
     writePosition(keys.y, rect.top);
+}
+
+Rect16 fitOnScreen(Rect16 rect) {
+    constexpr int smallest = 100, defaultWidth = 640, defaultHeight = 480;
+    const int screenWidth = std::max(smallest, GetSystemMetrics(SM_CXSCREEN));
+    const int screenHeight = std::max(smallest, GetSystemMetrics(SM_CYSCREEN));
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width < smallest || height < smallest) width = defaultWidth, height = defaultHeight;
+    width = std::min(width, screenWidth);
+    height = std::min(height, screenHeight);
+    const int left = std::clamp<int>(rect.left, 0, screenWidth - width);
+    const int top = std::clamp<int>(rect.top, 0, screenHeight - height);
+    return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(left + width),
+            static_cast<int16_t>(top + height)};
 }
 
 BOOL placeToolWindow(HWND window, UINT message, const PositionKeys& keys) {

@@ -3,6 +3,7 @@
 // is destroyed (at exit, visible or not).
 #pragma once
 
+#include "editor/settings/shell_state.h"
 #include "platform/user/user.h"
 
 struct PositionKeys {
@@ -28,6 +29,12 @@ constexpr PositionKeys sidedefEditorPositionKeys{"SideDefX", "SideDefY", 392, 50
 void restoreWindowPosition(HWND window, const PositionKeys& keys);
 // Stores the window's top-left corner as decimal text.
 void saveWindowPosition(HWND window, const PositionKeys& keys);
+
+// The main window's rectangle as read from the configuration file, made one
+// the screen can show: a rectangle too small (empty, inverted, wrapped past
+// 32,767) gets the default size, one larger than the screen the screen's
+// size, and the whole window is moved onto the screen.
+Rect16 fitOnScreen(Rect16 rect);
 
 // The part of a tool window's dialog procedure that places it: restores the
 // position on WM_INITDIALOG and saves it on WM_DESTROY. TRUE when the message

@@ -5,6 +5,7 @@
 #include "editor/resources/resources.h"
 #include "editor/settings/error_box.h"
 #include "editor/settings/shell_state.h"
+#include "editor/settings/window_position.h"
 #include "editor/shell/config.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/palette.h"
@@ -96,6 +97,7 @@ int startEditor(HINSTANCE programInstance, HINSTANCE previousInstance) {
     }
     locateConfiguration();
     readConfiguration();
+    mainRect = fitOnScreen(mainRect);
     // Creating the window reports its size, which sets showState; the window
     // is then shown as the configuration says.
     const int16_t startState = showState;

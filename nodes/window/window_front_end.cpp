@@ -42,7 +42,11 @@ void WindowFrontEnd::showIdentity() {
 
 FrontEnd::MemoryFigures WindowFrontEnd::memoryFigures() { return {GetFreeSpace(0), GlobalCompact(0)}; }
 
+// A Close clicked while the run pumped no messages is still waiting in the
+// toolkit: it is dropped before Close is enabled, as every Close made
+// during the run is.
 void WindowFrontEnd::setCloseEnabled(bool enabled) {
+    if (enabled) textWindowDropPendingClose();
     EnableMenuItem(GetSystemMenu(textWindowHandle(), FALSE), closeItemPosition,
                    MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
 }

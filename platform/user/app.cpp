@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/user/bwcc.h"
 #include "platform/user/resources.h"
@@ -30,6 +33,23 @@ namespace {
 // The program's instance: any non-null handle does, resources are the process's.
 HINSTANCE__* const instance = reinterpret_cast<HINSTANCE__*>(uintptr_t{0x0400});
 
+// While the toolkit starts: its complaints about a display it cannot open
+// are held back, and its fatal error (it found no display at all) becomes
+// one line that says what the program needs, and a failed exit.
+QtMessageHandler previousHandler = nullptr;
+const char* programName = "program";
+
+void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s: needs a graphical display, and none could be opened (is DISPLAY set?)\n",
+                     programName);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (QString(context.category ? context.category : "").startsWith("qt.qpa")) return;
+    if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
 }  // namespace
 
 HINSTANCE programInstance() { return instance; }
@@ -38,7 +58,13 @@ void startWindowSystem(int& argc, char** argv) {
     if (QApplication::instance() == nullptr) {
         // Keep whole device pixels per logical pixel where the toolkit scales.
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        if (argc > 0 && argv[0] != nullptr) {
+            const char* slash = std::strrchr(argv[0], '/');
+            programName = slash != nullptr ? slash + 1 : argv[0];
+        }
+        previousHandler = qInstallMessageHandler(startupMessages);
         new QApplication(argc, argv);
+        qInstallMessageHandler(previousHandler);
         QApplication::setFont(QFont("Liberation Sans", 9));
     }
     installKeyFilter();

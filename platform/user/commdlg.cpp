@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QWidget>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/user/seams.h"
 #include "platform/user/window_internal.h"
@@ -40,6 +41,12 @@ bool exists(const std::string& path, bool folder) {
     return stat(path.c_str(), &info) == 0 && (folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode));
 }
 
+std::string currentFolder() {
+    std::error_code failed;
+    std::filesystem::path folder = std::filesystem::current_path(failed);
+    return failed ? std::string(".") : folder.string();
+}
+
 std::string folderOf(const std::string& path) {
     size_t offset = nameOffset(path);
     if (offset == 0) return ".";
@@ -57,7 +64,7 @@ BOOL fileDialog(OPENFILENAME* ofn, bool save) {
                           parseFilters(ofn->lpstrFilter),
                           ofn->nFilterIndex == 0 ? 1 : static_cast<int>(ofn->nFilterIndex),
                           std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)),
-                          ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "",
+                          ofn->lpstrInitialDir && *ofn->lpstrInitialDir ? ofn->lpstrInitialDir : currentFolder(),
                           ofn->lpstrTitle ? ofn->lpstrTitle : "",
                           ofn->Flags,
                           ofn->lpstrDefExt ? ofn->lpstrDefExt : ""};
@@ -83,6 +90,12 @@ BOOL fileDialog(OPENFILENAME* ofn, bool save) {
         return FALSE;
     }
     memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
+    // As on the platform, the chosen file's folder becomes the current one:
+    // the next dialog starts there, and relative names go there.
+    if (!(ofn->Flags & OFN_NOCHANGEDIR)) {
+        std::error_code failed;
+        std::filesystem::current_path(folderOf(path), failed);
+    }
     size_t offset = nameOffset(path);
     size_t dot = path.find_last_of('.');
     ofn->nFileOffset = static_cast<WORD>(offset);
@@ -99,16 +112,23 @@ BOOL fileDialog(OPENFILENAME* ofn, bool save) {
 // The toolkit's own dialog, the same on every machine (never a native one).
 std::optional<std::string> showRealFileDialog(const FileDialogShown& shown) {
     QWidget* parent = isLiveWindow(shown.owner) ? shown.owner->widget->window() : nullptr;
-    QFileDialog dialog(parent, QString::fromLocal8Bit(shown.title.c_str()));
+    QFileDialog dialog(parent, fromProgramText(shown.title.c_str()));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(shown.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((shown.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!(shown.flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Given to the toolkit as well, so that its overwrite question names the real file.
     dialog.setDefaultSuffix(QString::fromLocal8Bit(shown.defaultExtension.c_str()));
+    // The program's filter names are shown as they are (their patterns
+    // are often in them already), and "*.*" is every file, as on the platform.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filters;
     for (const auto& [description, pattern] : shown.filters) {
-        filters << QString::fromLocal8Bit((description + " (" + pattern + ")").c_str()).replace(';', ' ');
+        QStringList patterns = QString::fromLocal8Bit(pattern.c_str()).split(';', Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            if (p.trimmed() == "*.*") p = "*";
+        }
+        filters << fromProgramText(description.c_str()) + " (" + patterns.join(' ') + ")";
     }
     dialog.setNameFilters(filters);
     if (shown.filterIndex >= 1 && shown.filterIndex <= filters.size()) {

@@ -7,16 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/user/window_internal.h"
 
 namespace {
 
-QString toQt(LPARAM text) { return QString::fromLocal8Bit(text ? reinterpret_cast<const char*>(text) : ""); }
+QString toQt(LPARAM text) { return fromProgramText(reinterpret_cast<const char*>(text)); }
 
 LRESULT copyText(const QString& text, WPARAM size, LPARAM buffer) {
-    QByteArray bytes = text.toLocal8Bit();
+    QByteArray bytes = toProgramText(text);
     char* out = reinterpret_cast<char*>(buffer);
     if (out == nullptr || size == 0) return 0;
     size_t n = std::min<size_t>(static_cast<size_t>(bytes.size()), size - 1);
@@ -66,7 +68,20 @@ LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETTEXT:
             return copyText(edit->text(), wParam, lParam);
         case WM_GETTEXTLENGTH:
-            return edit->text().toLocal8Bit().size();
+            return toProgramText(edit->text()).size();
+        case EM_SETSEL: {
+            int length = static_cast<int>(edit->text().size());
+            int start = static_cast<int>(static_cast<intptr_t>(wParam));
+            int end = static_cast<int>(lParam);
+            if (start < 0) {
+                edit->deselect();
+                return 0;
+            }
+            if (end < 0 || end > length) end = length;
+            start = std::min(start, length);
+            edit->setSelection(std::min(start, end), std::abs(end - start));
+            return 0;
+        }
         case EM_LIMITTEXT:
             edit->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
             return 0;
@@ -79,7 +94,7 @@ LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 QWidget* createEditWidget(HWND window, QWidget* parent) {
     auto* edit = new EditField(parent);
-    edit->setText(QString::fromLocal8Bit(window->text.c_str()));
+    edit->setText(fromProgramText(window->text.c_str()));
     edit->setFrame((window->style & WS_BORDER) != 0);
     edit->setReadOnly((window->style & ES_READONLY) != 0);
     DWORD align = window->style & 0x03;
@@ -97,7 +112,7 @@ LRESULT staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             if ((window->style & 0x0F) != SS_ICON) {
                 std::string shown = (window->style & SS_NOPREFIX) ? window->text : stripMnemonics(window->text);
-                label->setText(QString::fromLocal8Bit(shown.c_str()));
+                label->setText(fromProgramText(shown.c_str()));
             }
             return TRUE;
         case STM_SETICON: {
@@ -141,15 +156,16 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT:
             window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             if (buttonKind(window) == BS_GROUPBOX) {
-                static_cast<QGroupBox*>(window->widget)->setTitle(QString::fromLocal8Bit(window->text.c_str()));
+                static_cast<QGroupBox*>(window->widget)->setTitle(fromProgramText(window->text.c_str()));
             } else {
-                button->setText(QString::fromLocal8Bit(window->text.c_str()));
+                button->setText(fromProgramText(window->text.c_str()));
             }
             return TRUE;
         case BM_GETCHECK:
             return button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
         case BM_SETCHECK:
-            if (button->isCheckable()) button->setChecked(wParam == BST_CHECKED);
+            // A two-state box: any value but BST_UNCHECKED ticks it.
+            if (button->isCheckable()) button->setChecked(wParam != BST_UNCHECKED);
             return 0;
         case WM_GETDLGCODE:
             switch (buttonKind(window)) {
@@ -168,7 +184,7 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 QWidget* createButtonWidget(HWND window, QWidget* parent) {
-    QString text = QString::fromLocal8Bit(window->text.c_str());
+    QString text = fromProgramText(window->text.c_str());
     DWORD kind = buttonKind(window);
     if (kind == BS_GROUPBOX) return new QGroupBox(text, parent);
     QAbstractButton* button;
@@ -199,7 +215,7 @@ QWidget* createStaticWidget(HWND window, QWidget* parent) {
         label->setPixmap(QPixmap::fromImage(iconImage(window->icon)));
     } else {
         std::string shown = (window->style & SS_NOPREFIX) ? window->text : stripMnemonics(window->text);
-        label->setText(QString::fromLocal8Bit(shown.c_str()));
+        label->setText(fromProgramText(shown.c_str()));
     }
     return label;
 }

@@ -95,7 +95,7 @@ HWND createDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND owner, 
     HWND dialog = createWindowInternal(windowClass, dialogTemplate.caption, style, x, y, width, height, nullptr, owner,
                                        nullptr, 0, nullptr);
     if (dialog == nullptr) return nullptr;
-    dialog->outerPending = false;  // a template gives the size of the client area
+    dialog->keepsOuterSize = false;  // a template gives the size of the client area
     dialog->dialog = std::make_unique<DialogState>(units);
     dialog->dialog->proc = procedure;
     applyDialogFont(dialog->widget, dialogTemplate.fontName, dialogTemplate.fontSize);
@@ -135,7 +135,9 @@ int DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC procedure
     if (!dialog->dialog->ended) ShowWindow(dialog, SW_SHOWNORMAL);
     MSG msg;
     while (isLiveWindow(dialog) && !dialog->dialog->ended) {
-        if (!GetMessage(&msg, nullptr, 0, 0)) {
+        GetResult got = getMessageUnless(&msg, [dialog] { return !isLiveWindow(dialog) || dialog->dialog->ended; });
+        if (got == GetResult::stopped) break;
+        if (got == GetResult::quit) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
@@ -159,6 +161,7 @@ BOOL EndDialog(HWND dialog, int result) {
     dialog->dialog->ended = true;
     dialog->dialog->result = result;
     ShowWindow(dialog, SW_HIDE);
+    wakeMessageLoop();  // a modal loop waiting in the toolkit sees the end at once
     return TRUE;
 }
 

@@ -60,6 +60,14 @@ HWND neighbourInGroup(HWND dialog, HWND from, bool forward) {
     return nullptr;
 }
 
+// The dialog manager's focus move: an edit field it moves to has all its
+// text selected, so typing replaces it.
+void moveDialogFocus(HWND control) {
+    if (control == nullptr) return;
+    SetFocus(control);
+    if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, -1);
+}
+
 bool handleDialogKey(HWND dialog, const MSG* msg) {
     HWND control = controlOf(msg->hwnd, dialog);
     LRESULT code = control != dialog ? SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) : 0;
@@ -67,8 +75,7 @@ bool handleDialogKey(HWND dialog, const MSG* msg) {
     switch (msg->wParam) {
         case VK_TAB: {
             if (code & DLGC_WANTTAB) return false;
-            HWND next = neighbourTabStop(dialog, control == dialog ? nullptr : control, !keyMessageHasShift(msg));
-            if (next != nullptr) SetFocus(next);
+            moveDialogFocus(neighbourTabStop(dialog, control == dialog ? nullptr : control, !keyMessageHasShift(msg)));
             return true;
         }
         case VK_LEFT:
@@ -76,8 +83,7 @@ bool handleDialogKey(HWND dialog, const MSG* msg) {
         case VK_RIGHT:
         case VK_DOWN: {
             if ((code & DLGC_WANTARROWS) || control == dialog) return false;
-            HWND next = neighbourInGroup(dialog, control, msg->wParam == VK_RIGHT || msg->wParam == VK_DOWN);
-            if (next != nullptr) SetFocus(next);
+            moveDialogFocus(neighbourInGroup(dialog, control, msg->wParam == VK_RIGHT || msg->wParam == VK_DOWN));
             return true;
         }
         case VK_RETURN: {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <cstring>
 
 #include "platform/user/window_internal.h"
@@ -177,7 +178,7 @@ int sortedPosition(const StringList& list, const QByteArray& text) {
     int low = 0, high = list.count();
     while (low < high) {
         int mid = (low + high) / 2;
-        if (listCompare(list.text(mid).toLocal8Bit().constData(), text.constData()) <= 0) {
+        if (listCompare(toProgramText(list.text(mid)).constData(), text.constData()) <= 0) {
             low = mid + 1;
         } else {
             high = mid;
@@ -195,7 +196,7 @@ int findString(const StringList& list, int start, const char* wanted, bool exact
     size_t length = strlen(wanted);
     for (int step = 1; step <= n; ++step) {
         int i = (start + step) % n;
-        QByteArray text = list.text(i).toLocal8Bit();
+        QByteArray text = toProgramText(list.text(i));
         bool match =
             exact ? strcasecmp(text.constData(), wanted) == 0 : strncasecmp(text.constData(), wanted, length) == 0;
         if (match) return i;
@@ -212,13 +213,13 @@ LRESULT handleList(StringList& list, ListOp op, bool sorted, WPARAM wParam, LPAR
         case ListOp::add: {
             QByteArray bytes(text ? text : "");
             int at = sorted ? sortedPosition(list, bytes) : list.count();
-            list.insert(at, QString::fromLocal8Bit(bytes));
+            list.insert(at, fromProgramText(bytes));
             return at;
         }
         case ListOp::insert: {
             int at = index == -1 ? list.count() : index;
             if (at < 0 || at > list.count()) return err;
-            list.insert(at, QString::fromLocal8Bit(text ? text : ""));
+            list.insert(at, fromProgramText(text ? text : ""));
             return at;
         }
         case ListOp::remove:
@@ -237,12 +238,12 @@ LRESULT handleList(StringList& list, ListOp op, bool sorted, WPARAM wParam, LPAR
             return valid ? index : err;
         case ListOp::getText: {
             if (!valid || text == nullptr) return err;
-            QByteArray bytes = list.text(index).toLocal8Bit();
+            QByteArray bytes = toProgramText(list.text(index));
             memcpy(reinterpret_cast<char*>(lParam), bytes.constData(), static_cast<size_t>(bytes.size()) + 1);
             return bytes.size();
         }
         case ListOp::getTextLength:
-            return valid ? list.text(index).toLocal8Bit().size() : err;
+            return valid ? toProgramText(list.text(index)).size() : err;
         case ListOp::find:
         case ListOp::findExact: {
             int found = findString(list, index, text ? text : "", op == ListOp::findExact);
@@ -268,7 +269,7 @@ LRESULT handleList(StringList& list, ListOp op, bool sorted, WPARAM wParam, LPAR
 LRESULT copyCurrentText(const StringList& list, WPARAM size, LPARAM buffer) {
     char* out = reinterpret_cast<char*>(buffer);
     if (out == nullptr || size == 0) return 0;
-    QByteArray bytes = list.current() >= 0 ? list.text(list.current()).toLocal8Bit() : QByteArray();
+    QByteArray bytes = list.current() >= 0 ? toProgramText(list.text(list.current())) : QByteArray();
     size_t n = std::min<size_t>(static_cast<size_t>(bytes.size()), size - 1);
     memcpy(out, bytes.constData(), n);
     out[n] = '\0';
@@ -285,7 +286,7 @@ LRESULT listControlProc(HWND window, StringList& list, bool combo, bool sorted, 
         case WM_GETTEXT:
             return copyCurrentText(list, wParam, lParam);
         case WM_GETTEXTLENGTH:
-            return list.current() >= 0 ? list.text(list.current()).toLocal8Bit().size() : 0;
+            return list.current() >= 0 ? toProgramText(list.text(list.current())).size() : 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         default:
@@ -310,8 +311,18 @@ LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return listControlProc(window, list, false, (window->style & LBS_SORT) != 0, message, wParam, lParam);
 }
 
+// A closed drop-down list ignores the wheel: turning it over a property
+// editor must not rewrite the value shown.
+class DropDownList : public QComboBox {
+public:
+    explicit DropDownList(QWidget* parent) : QComboBox(parent) {}
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 QWidget* createComboWidget(HWND, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new DropDownList(parent);
     combo->setEditable(false);
     combo->setFocusPolicy(Qt::StrongFocus);
     // `activated` is the user's choice; a change the program makes is silent.

@@ -71,11 +71,11 @@ void fillMenu(HWND window, QMenu* target, HMENU menu) {
         if (item.flags & MF_SEPARATOR) {
             item.action = target->addSeparator();
         } else if (item.popup != nullptr) {
-            QMenu* popup = target->addMenu(QString::fromLocal8Bit(item.text.c_str()));
+            QMenu* popup = target->addMenu(fromProgramText(item.text.c_str()));
             fillMenu(window, popup, item.popup);
             item.action = popup->menuAction();
         } else {
-            item.action = target->addAction(QString::fromLocal8Bit(item.text.c_str()));
+            item.action = target->addAction(fromProgramText(item.text.c_str()));
             UINT id = item.id;
             MenuItem* self = &item;
             QObject::connect(item.action, &QAction::triggered, item.action, [window, id, self] {
@@ -104,11 +104,11 @@ void attachMenu(HWND window, HMENU menu) {
     auto* bar = new QMenuBar(window->widget);
     for (MenuItem& item : menu->items) {
         if (item.popup != nullptr) {
-            QMenu* popup = bar->addMenu(QString::fromLocal8Bit(item.text.c_str()));
+            QMenu* popup = bar->addMenu(fromProgramText(item.text.c_str()));
             fillMenu(window, popup, item.popup);
             item.action = popup->menuAction();
         } else if (!(item.flags & MF_SEPARATOR)) {
-            item.action = bar->addAction(QString::fromLocal8Bit(item.text.c_str()));
+            item.action = bar->addAction(fromProgramText(item.text.c_str()));
             UINT id = item.id;
             QObject::connect(item.action, &QAction::triggered, item.action,
                              [window, id] { PostMessage(window, WM_COMMAND, id, 0); });

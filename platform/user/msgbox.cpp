@@ -46,8 +46,8 @@ std::vector<std::pair<const char*, int>> buttonsOf(UINT type) {
 
 int showRealMessageBox(const MessageBoxShown& shown) {
     QWidget* parent = isLiveWindow(shown.owner) ? shown.owner->widget->window() : nullptr;
-    QMessageBox box(iconOf(shown.type), QString::fromLocal8Bit(shown.caption.c_str()),
-                    QString::fromLocal8Bit(shown.text.c_str()), QMessageBox::NoButton, parent);
+    QMessageBox box(iconOf(shown.type), fromProgramText(shown.caption.c_str()), fromProgramText(shown.text.c_str()),
+                    QMessageBox::NoButton, parent);
     std::vector<std::pair<QAbstractButton*, int>> answers;
     auto buttons = buttonsOf(shown.type);
     for (size_t i = 0; i < buttons.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "platform/user/window_internal.h"
 
@@ -186,20 +187,37 @@ ForeignModalLoop::ForeignModalLoop() {
 
 ForeignModalLoop::~ForeignModalLoop() { --userState::foreignModalDepth; }
 
-BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
+namespace {
+
+// GetMessage, whose wait also ends when `stop` says so after the toolkit
+// handled events: false then, and no message taken.
+bool getMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, const std::function<bool()>& stop) {
     // Inside our own loop the dispatcher leaves the queue to us.
     int foreignDepth = userState::foreignModalDepth;
     userState::foreignModalDepth = 0;
     ++userState::messageLoopDepth;
     QCoreApplication::processEvents();
-    while (!takeMessage(msg, window, filterMin, filterMax, true)) {
+    bool taken;
+    while (!(taken = takeMessage(msg, window, filterMin, filterMax, true)) && !(stop && stop())) {
         // Widgets of destroyed windows go once no handler of theirs can be running.
         if (userState::messageLoopDepth == 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     --userState::messageLoopDepth;
     userState::foreignModalDepth = foreignDepth;
+    return taken;
+}
+
+}  // namespace
+
+BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
+    getMessage(msg, window, filterMin, filterMax, nullptr);
     return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+GetResult getMessageUnless(MSG* msg, const std::function<bool()>& stop) {
+    if (!getMessage(msg, nullptr, 0, 0, stop)) return GetResult::stopped;
+    return msg->message == WM_QUIT ? GetResult::quit : GetResult::message;
 }
 
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {

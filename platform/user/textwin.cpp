@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -98,6 +99,31 @@ void showOutput() {
     if (!output.empty() && text->view != nullptr) append(*text, output);
 }
 
+// Keys the message queue has no code for (most punctuation) stay with the
+// toolkit; they reach the window's frame, which keeps them as key presses.
+class UncodedKeys : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || text == nullptr) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat() || virtualKeyOf(key->key()) != 0) return false;
+        QByteArray typed = key->text().toLatin1();
+        text->keys.push_back(typed.isEmpty() ? 0 : static_cast<unsigned char>(typed[0]));
+        return true;
+    }
+};
+
+// Translates and dispatches; a key press that types no character is kept
+// as the key 0, so that "any key" means any key.
+void handleMessage(MSG& msg) {
+    const bool typesCharacter = TranslateMessage(&msg);
+    if (msg.message == WM_KEYDOWN && !typesCharacter && text != nullptr && msg.hwnd == text->window &&
+        !(msg.lParam & 0x40000000)) {
+        text->keys.push_back(0);
+    }
+    DispatchMessage(&msg);
+}
+
 LRESULT textWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CHAR:
@@ -158,6 +184,9 @@ HWND textWindowOpen() {
     auto* layout = new QVBoxLayout(window->client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text->view);
+    auto* uncodedKeys = new UncodedKeys;
+    uncodedKeys->setParent(window->widget);  // goes with the window
+    window->widget->installEventFilter(uncodedKeys);
     text->timer = new QTimer(text->view);
     QObject::connect(text->timer, &QTimer::timeout, showOutput);
     text->timer->start(50);
@@ -183,9 +212,14 @@ void textWindowPumpMessages() {
             return;
         }
         if (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+        handleMessage(msg);
     }
+}
+
+void textWindowDropPendingClose() {
+    if (text == nullptr) return;
+    text->lastPoll = {};
+    textWindowPumpMessages();
 }
 
 bool textWindowKeyPressed() {
@@ -204,8 +238,7 @@ int textWindowReadKey() {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return -1;
         }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+        handleMessage(msg);
     }
     if (text->keys.empty()) return -1;
     int key = text->keys.front();
@@ -225,5 +258,5 @@ void textWindowClose() {
 std::string textWindowText() {
     showOutput();
     if (text == nullptr || text->view == nullptr) return "";
-    return text->view->toPlainText().toLocal8Bit().toStdString();
+    return text->view->toPlainText().toLatin1().toStdString();
 }

@@ -16,10 +16,16 @@ HWND textWindowHandle();
 // Handles every waiting message: a Close from the system menu is dropped,
 // the rest are translated and dispatched. Shows the output written so far.
 void textWindowPumpMessages();
-// Whether a key was pressed in the window and not yet read.
+// Handles the toolkit's waiting events now and drops every Close among the
+// waiting messages: a Close clicked while nothing pumped the messages is
+// still waiting when the program enables Close again.
+void textWindowDropPendingClose();
+// Whether a key was pressed in the window and not yet read. Every key
+// counts, those that type no character too (Shift, arrows, F1...).
 bool textWindowKeyPressed();
-// Waits for a key pressed in the window and returns its character; -1 when
-// the window was closed (or the program told to quit) first.
+// Waits for a key pressed in the window and returns its character (0 for a
+// key without one); -1 when the window was closed (or the program told to
+// quit) first.
 int textWindowReadKey();
 // Shows the last output, closes the window and gives standard output back.
 void textWindowClose();

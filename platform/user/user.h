@@ -209,6 +209,10 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL GetWindowRect(HWND window, RECT* rect);
+// SM_CXSCREEN, SM_CYSCREEN: the primary screen's size in pixels; 0 for others.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int index);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
@@ -390,6 +394,7 @@ constexpr DWORD ES_READONLY = 0x0800;
 constexpr UINT EN_SETFOCUS = 0x0100;
 constexpr UINT EN_KILLFOCUS = 0x0200;
 constexpr UINT EN_CHANGE = 0x0300;
+constexpr UINT EM_SETSEL = 0x00B1;  // wParam start, lParam end (-1: to the end)
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 
 // Static texts and icons ("STATIC").

@@ -21,13 +21,42 @@ public:
     FrameWidget(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {}
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
-        if (HWND window = windowOfWidget(this)) placeClientInFrame(window);
+    // The native window exists now and is not mapped yet: the moment for
+    // hints the window manager reads when it takes the window. (Making it
+    // earlier would change how the toolkit places it.)
+    void showEvent(QShowEvent*) override {
+        HWND window = windowOfWidget(this);
+        if (window != nullptr && !(window->style & WS_SYSMENU)) askForCaptionOnly(this);
     }
-    void moveEvent(QMoveEvent*) override { noteWindowGeometry(windowOfWidget(this)); }
+    void resizeEvent(QResizeEvent*) override {
+        HWND window = windowOfWidget(this);
+        if (window == nullptr) return;
+        placeClientInFrame(window);
+        followFrame(window);
+    }
+    void moveEvent(QMoveEvent*) override {
+        HWND window = windowOfWidget(this);
+        followFrame(window);
+        noteWindowGeometry(window);
+    }
     void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange) noteWindowGeometry(windowOfWidget(this));
+        if (event->type() == QEvent::WindowStateChange) {
+            refuseMinimizing();
+            followOwnerState(windowOfWidget(this), isMinimized());
+            noteWindowGeometry(windowOfWidget(this));
+        }
+        if (event->type() == QEvent::ActivationChange && isActiveWindow()) raiseOwnedWindows(windowOfWidget(this));
         QWidget::changeEvent(event);
+    }
+    // A window without a minimize box cannot be minimized on its own (a
+    // window manager that keeps the button anyway would lose it); with a
+    // minimized owner it goes along.
+    void refuseMinimizing() {
+        HWND window = windowOfWidget(this);
+        if (window == nullptr || !isMinimized() || (window->style & WS_MINIMIZEBOX)) return;
+        if (window->owner != nullptr && window->owner->widget->isMinimized()) return;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
     }
     // The window decides itself whether it closes: the close box is the
     // system menu's Close command.
@@ -65,6 +94,13 @@ UINT mouseMessage(MouseAction action, Qt::MouseButton button, bool classWantsDou
             return WM_MOUSEMOVE;
     }
     return WM_NULL;
+}
+
+// Whether the window is the one seen at the screen point: no other
+// top-level window (one it owns, say) lies on it there.
+bool visibleAt(HWND window, const QPoint& global) {
+    QWidget* top = QApplication::topLevelAt(global);
+    return top == nullptr || top == window->client->window();
 }
 
 class SurfaceWidget : public QWidget {
@@ -106,8 +142,9 @@ private:
         QPoint p = target->client->mapFromGlobal(event->globalPosition().toPoint());
         // The toolkit keeps sending a pressed button's moves and release to
         // the window it was pressed in, wherever the pointer goes; on the
-        // platform only a window that set capture gets input from outside.
-        bool inside = target->client->rect().contains(p);
+        // platform only a window that set capture gets input from outside
+        // its visible part (another window may lie on it).
+        bool inside = target->client->rect().contains(p) && visibleAt(target, event->globalPosition().toPoint());
         if (capture == nullptr && !inside && action != MouseAction::press) return;
         MSG msg{};
         msg.hwnd = target;
@@ -133,6 +170,13 @@ protected:
             if (HWND window = windowOfWidget(qobject_cast<QWidget*>(object))) userState::focus = window;
             return false;
         }
+        if (type == QEvent::MouseButtonPress) {
+            // The window manager may raise the window clicked above its own tool windows.
+            HWND window = windowOfWidget(qobject_cast<QWidget*>(object));
+            while (window != nullptr && window->parent != nullptr) window = window->parent;
+            raiseOwnedWindows(window);
+            return false;
+        }
         if (forwarding || (type != QEvent::KeyPress && type != QEvent::KeyRelease)) return false;
         if (QApplication::activePopupWidget() != nullptr) return false;  // an open drop-down list
         auto* widget = qobject_cast<QWidget*>(object);
@@ -155,6 +199,33 @@ protected:
 KeyFilter* keyFilter = nullptr;
 
 }  // namespace
+
+// Owned windows go with their owner: hidden while it is minimized, shown
+// again when it comes back, as on the platform (a window manager may leave
+// the toolkit's tool windows on the screen).
+void followOwnerState(HWND owner, bool minimized) {
+    if (owner == nullptr) return;
+    for (HWND w : userState::windows) {
+        if (w->owner != owner) continue;
+        if (minimized && w->widget->isVisible()) {
+            w->hiddenWithOwner = true;
+            w->widget->hide();
+        } else if (!minimized && w->hiddenWithOwner) {
+            w->hiddenWithOwner = false;
+            w->widget->show();
+        }
+    }
+}
+
+// Owned windows stay above their owner, as on the platform: a window
+// manager that raises the owner when it is clicked does not keep the
+// toolkit's tool windows above it, so the owner raises them again.
+void raiseOwnedWindows(HWND owner) {
+    if (owner == nullptr) return;
+    for (HWND w : userState::windows) {
+        if (w->owner == owner && w->widget->isVisible()) w->widget->raise();
+    }
+}
 
 WPARAM virtualKeyOf(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<WPARAM>('A' + (qtKey - Qt::Key_A));
@@ -239,7 +310,12 @@ void sendKeyToToolkit(QWidget* target, QKeyEvent* event) {
 QWidget* createFrameWidget(HWND window, QWidget* ownerWidget) {
     // Owned windows stay above their owner, as tool windows do.
     Qt::WindowFlags flags = ownerWidget ? Qt::Tool : Qt::Window;
-    if (!(window->style & WS_SYSMENU)) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // The caption's buttons are the style's: a system menu brings Close,
+    // the boxes minimize and maximize.
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (window->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (window->style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (window->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     auto* frame = new FrameWidget(ownerWidget, flags);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     return frame;

@@ -3,8 +3,10 @@
 #include <strings.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
@@ -22,25 +24,48 @@ QHash<const QWidget*, HWND> widgetWindows;
 
 bool isTopLevel(HWND window) { return window->parent == nullptr; }
 
-QString toQt(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+QString toQt(const std::string& text) { return fromProgramText(text.c_str()); }
 
 // Default place and size of an overlapped window created with CW_USEDEFAULT.
 constexpr int defaultX = 0, defaultY = 0, defaultWidth = 640, defaultHeight = 480;
 
+// The widths of the window manager's frame around a top-level widget.
+RECT frameOf(const QWidget* w) {
+    QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A top-level window without a sizing border keeps the size the program
+// gives it: the window manager offers no resizing (nor maximizing) then.
+void resizeClient(HWND window, int width, int height) {
+    QSize size(std::max(0, width), std::max(0, height));
+    if (window->style & WS_THICKFRAME) {
+        window->widget->resize(size);
+    } else {
+        window->widget->setFixedSize(size);
+    }
+}
+
+bool inNormalState(const QWidget* w) { return !w->isMinimized() && !w->isMaximized() && !w->isFullScreen(); }
+
+// Sizes are outer sizes: the frame the window manager adds, as far as it is
+// known now, is taken from the client (see followFrame for what comes later).
 void setOuterGeometry(HWND window, int x, int y, int width, int height) {
     QWidget* w = window->widget;
     if (!isTopLevel(window)) {
         w->setGeometry(x, y, std::max(0, width), std::max(0, height));
         return;
     }
-    // The frame the window manager adds is part of the window's outer size;
-    // it is known only once the window is shown.
-    window->outerPending = !w->isVisible();
-    window->outer = {x, y, x + width, y + height};
-    int frameWidth = w->frameGeometry().width() - w->width();
-    int frameHeight = w->frameGeometry().height() - w->height();
-    w->move(x, y);
-    w->resize(std::max(0, width - frameWidth), std::max(0, height - frameHeight));
+    RECT frame = frameOf(w);
+    window->frame = frame;
+    window->frameSeenNormal = inNormalState(w);
+    resizeClient(window, width - frame.left - frame.right, height - frame.top - frame.bottom);
+    w->move(x, y);  // a top-level widget's position is its frame's (set last: a resize may reset it)
 }
 
 void sendDestroyTree(HWND window) {
@@ -56,6 +81,11 @@ void freeWindowTree(HWND window) {
     unmapWidget(window->widget);
     auto& all = userState::windows;
     all.erase(std::remove(all.begin(), all.end(), window), all.end());
+    // The system may put a later window at this address: nothing queued may
+    // reach it.
+    auto& queue = userState::queue;
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [window](const MSG& m) { return m.hwnd == window; }),
+                queue.end());
     if (userState::capture == window) userState::capture = nullptr;
     if (userState::focus == window) userState::focus = nullptr;
     delete window;
@@ -65,6 +95,9 @@ void freeWindowTree(HWND window) {
 
 HWND__::~HWND__() = default;
 
+QString fromProgramText(const char* text) { return QString::fromLatin1(text ? text : ""); }
+QByteArray toProgramText(const QString& text) { return text.toLatin1(); }
+
 // ---- Registry of windows and widgets -----------------------------------------------
 
 bool isLiveWindow(HWND window) {
@@ -73,10 +106,14 @@ bool isLiveWindow(HWND window) {
     return std::find(all.begin(), all.end(), window) != all.end();
 }
 
+// The search ends at the widget's own top-level window: a window of the
+// toolkit's (a file dialog, a message box) that a program's window owns is
+// not part of that window, and its input is its own.
 HWND windowOfWidget(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         auto it = widgetWindows.find(w);
         if (it != widgetWindows.end()) return it.value();
+        if (w->isWindow()) break;
     }
     return nullptr;
 }
@@ -362,11 +399,34 @@ void noteWindowGeometry(HWND window) {
     }
 }
 
+// The window manager tells its frame some time after the window is shown
+// (under X, as a property that arrives on its own). When the frame changes
+// in the normal state, the outer rectangle stays what it was and the client
+// takes the difference, so the rectangle the program asked for (and saved,
+// and asks for again at the next start) is the rectangle it gets.
+void followFrame(HWND window) {
+    if (!isLiveWindow(window) || !isTopLevel(window) || window->destroying) return;
+    QWidget* w = window->widget;
+    if (!w->isVisible()) return;  // a hidden window's frame is not known
+    RECT frame = frameOf(w);
+    bool normal = inNormalState(w);
+    bool changed = !sameRect(frame, window->frame);
+    bool follow = changed && normal && window->frameSeenNormal && window->keepsOuterSize;
+    RECT old = window->frame;
+    window->frame = frame;
+    window->frameSeenNormal = normal;
+    if (!follow) return;
+    int width = w->width() + old.left + old.right - frame.left - frame.right;
+    int height = w->height() + old.top + old.bottom - frame.top - frame.bottom;
+    resizeClient(window, width, height);
+}
+
 BOOL ShowWindow(HWND window, int command) {
     if (!isLiveWindow(window)) return FALSE;
     QWidget* w = window->widget;
     BOOL wasVisible = w->isHidden() ? FALSE : TRUE;
     bool top = isTopLevel(window);
+    window->hiddenWithOwner = false;  // the program decides from now on
     switch (command) {
         case SW_HIDE:
             w->hide();
@@ -387,10 +447,7 @@ BOOL ShowWindow(HWND window, int command) {
             w->show();
             break;
     }
-    if (top && window->outerPending && w->isVisible() && !w->isMinimized() && !w->isMaximized()) {
-        const RECT& r = window->outer;
-        setOuterGeometry(window, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
+    if (top) followFrame(window);
     if (top &&
         (command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_RESTORE || command == SW_SHOWMAXIMIZED)) {
         w->activateWindow();
@@ -483,6 +540,14 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
                                  : QRect(window->widget->mapToGlobal(QPoint(0, 0)), window->widget->size());
     *rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return 0;
+    if (index == SM_CXSCREEN) return screen->geometry().width();
+    if (index == SM_CYSCREEN) return screen->geometry().height();
+    return 0;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {

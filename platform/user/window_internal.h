@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "platform/user/user.h"
 
 class QAction;
+class QByteArray;
+class QString;
 class QImage;
 class QWidget;
 class QKeyEvent;
@@ -73,11 +76,15 @@ struct HWND__ {
     int normalWidth = -1, normalHeight = -1;  // client size last reported as restored
     int lastX = INT32_MIN, lastY = INT32_MIN;
     bool created = false;  // WM_CREATE has been answered
-    // An outer size asked for before the window manager's frame was known;
-    // applied again when the window is first shown.
-    bool outerPending = false;
-    RECT outer{};
+    // The window manager's frame as last seen (left, top, right, bottom
+    // widths), and whether the window was then in its normal state. The frame
+    // becomes known some time after the window is shown; when it changes, a
+    // window that keeps its outer size gives the difference to its client.
+    RECT frame{};
+    bool frameSeenNormal = true;
+    bool keepsOuterSize = true;  // false for dialogs: their template sizes the client
     bool destroying = false;
+    bool hiddenWithOwner = false;  // hidden while its owner is minimized, shown again with it
 
     void* controlData = nullptr;  // owned by the control's procedure, freed on WM_DESTROY
 
@@ -112,6 +119,12 @@ extern int beeps;  // MessageBeep calls, and the last type
 extern UINT lastBeep;
 }  // namespace userState
 
+// The program's texts (captions, control, list, menu and message texts) are
+// bytes, shown as their Latin-1 characters and read back byte for byte.
+// File names are not texts: they keep the system's encoding.
+QString fromProgramText(const char* text);
+QByteArray toProgramText(const QString& text);
+
 // Windows.
 bool isLiveWindow(HWND window);
 HWND windowOfWidget(const QWidget* widget);  // nearest window at or above the widget
@@ -129,11 +142,18 @@ std::vector<HWND> childrenOf(HWND window);
 // Sends WM_SIZE / WM_MOVE when the window's size type, size or place changed
 // since it last reported them.
 void noteWindowGeometry(HWND window);
+// Called on every move, resize and show of a top-level frame: follows a
+// change of the window manager's frame (see HWND__::frame).
+void followFrame(HWND window);
 
 // Widgets (widgets.cpp).
 QWidget* createFrameWidget(HWND window, QWidget* ownerWidget);
 QWidget* createSurfaceWidget(HWND window, QWidget* parent);
 void placeClientInFrame(HWND window);  // after the menu bar changed
+void raiseOwnedWindows(HWND owner);
+void followOwnerState(HWND owner, bool minimized);
+// Under X11: asks the window manager for a title and a border only.
+void askForCaptionOnly(QWidget* frame);
 void resizeSurface(HWND window);
 WPARAM virtualKeyOf(int qtKey);  // 0 for a key without a virtual-key code
 int qtKeyOf(WPARAM virtualKey);
@@ -150,6 +170,11 @@ DWORD rememberKeyEvent(const QKeyEvent& event, QWidget* target);
 void deliverKeyToWidget(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool keyMessageHasShift(const MSG* msg);
 void wakeMessageLoop();
+// A modal loop's GetMessage: it also returns, with no message, as soon as
+// `stop()` is true, even when that happened inside the toolkit's own event
+// handling (a click whose notification ended the dialog) with nothing queued.
+enum class GetResult { message, quit, stopped };
+GetResult getMessageUnless(MSG* msg, const std::function<bool()>& stop);
 void resetQueue();
 // Dispatches what is waiting (posted messages, paints) while a modal loop of
 // the toolkit runs, so the program's windows keep working under it.

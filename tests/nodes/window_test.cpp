@@ -286,4 +286,31 @@ TEST_F(Pex11wTest, EveryEndingWaitsForAKeyAtThePrompt) {
     }
 }
 
+// The Open dialog makes the chosen file's folder the current one, so the
+// default "tmp.wad" of a cancelled Save As lands next to the input.
+TEST_F(Pex11wTest, TmpWadLandsInTheFolderOfTheChosenInput) {
+    fs::create_directory(dir_.file("maps"));
+    const std::vector<uint8_t> input = squareWad();
+    writeFileBytes(dir_.file("maps/in.wad"), input);
+    const WindowRun r = run(dir_.file("maps/in.wad"), std::nullopt);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(readFileBytes(dir_.file("maps/tmp.wad")), buildWad(input).output);
+    EXPECT_FALSE(fs::exists(dir_.file("tmp.wad")));
+}
+
+// A Close clicked while nothing pumps the window's messages is still
+// waiting when the run ends; it is dropped like every Close during the run,
+// and the window stays open at the prompt until a key is pressed.
+TEST_F(Pex11wTest, ACloseMadeDuringTheRunIsDroppedAtTheEnd) {
+    textWindowOpen();
+    WindowFrontEnd window;
+    window.setCloseEnabled(false);
+    PostMessage(textWindowHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessage(textWindowHandle(), WM_CHAR, 'q', 0);
+    window.setCloseEnabled(true);  // the run's end
+    EXPECT_EQ(textWindowReadKey(), 'q');
+    EXPECT_NE(textWindowHandle(), nullptr);
+    textWindowClose();
+}
+
 }  // namespace

@@ -75,6 +75,8 @@ std::string itemText(HWND dialog, int id) {
 void EditorTest::SetUp() {
     // A dialog that nobody answers would wait for ever: end the run instead.
     alarm(60);
+    // A chosen file moves the current folder; the case leaves it where it was.
+    startFolder = std::filesystem::current_path();
     setenv("KIVEDIT_HOME", home.path().c_str(), 1);
     std::filesystem::create_directories(home.path() + "/C/DOOM");
     WadBuilder()
@@ -109,6 +111,7 @@ void EditorTest::TearDown() {
         closeEditor(0);
     }
     resetWindowSystem();
+    std::filesystem::current_path(startFolder);
     resetKernel();
     resetLevel();
     resetModeFlags();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ protected:
     std::vector<FileDialogShown> fileDialogs;
 
     TempDir home;
+    std::filesystem::path startFolder;
 };
 
 // Acts on the next modal dialog: the message posted now is dispatched by the

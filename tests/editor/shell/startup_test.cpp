@@ -245,4 +245,40 @@ TEST_F(StartupTest, ToolWindowPositionsAreKept) {
     EXPECT_EQ(windowRect(buttonBarWindow).left, 700);
 }
 
+// A rectangle the screen cannot show (empty, inverted, wrapped past 32767,
+// far off the screen, larger than it) is brought onto the screen within its
+// size; the keys written at exit are then the window's real rectangle.
+TEST_F(StartupTest, AJunkRectangleGivesAVisibleUsableWindow) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_GT(screenWidth, 200);
+    ASSERT_GT(screenHeight, 200);
+    const char* const junk[] = {
+        "MainX=500\r\nMainY=300\r\nMainRight=100\r\nMainBottom=50",       // inverted
+        "MainX=10\r\nMainY=10\r\nMainRight=10\r\nMainBottom=10",          // empty
+        "MainX=0\r\nMainY=0\r\nMainRight=40000\r\nMainBottom=40000",      // wraps negative
+        "MainX=0\r\nMainY=0\r\nMainRight=32767\r\nMainBottom=32767",      // 6.7 GB of window image
+        "MainX=9000\r\nMainY=9000\r\nMainRight=9640\r\nMainBottom=9480",  // off the screen
+        "MainX=-3000\r\nMainY=-900\r\nMainRight=-2360\r\nMainBottom=-420",
+    };
+    for (const char* keys : junk) {
+        SCOPED_TRACE(keys);
+        writeIni(std::string("[CONFIG]\r\n") + keys + "\r\n");
+        start();
+        const RECT rect = windowRect(mainWindow);
+        EXPECT_GE(rect.left, 0);
+        EXPECT_GE(rect.top, 0);
+        EXPECT_LE(rect.right, screenWidth);
+        EXPECT_LE(rect.bottom, screenHeight);
+        EXPECT_GE(rect.right - rect.left, 100);
+        EXPECT_GE(rect.bottom - rect.top, 100);
+        EXPECT_EQ(runUntilQuit(WM_COMMAND, cmExit), 0);
+        EXPECT_EQ(iniKey("MainX"), rect.left);
+        EXPECT_EQ(iniKey("MainY"), rect.top);
+        EXPECT_EQ(iniKey("MainRight"), rect.right);
+        EXPECT_EQ(iniKey("MainBottom"), rect.bottom);
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace

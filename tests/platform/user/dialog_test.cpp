@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/platform/user/user_fixture.h"
 
@@ -174,6 +175,53 @@ TEST_F(DialogTest, TheDialogManagerMovesTheFocusAndPressesButtonsFromTheKeyboard
     }
 }
 
+// Tab into an edit field selects its text, so what is typed replaces it.
+TEST_F(DialogTest, TabIntoAnEditFieldSelectsItsText) {
+    HWND dialog = open();
+    HWND edit = GetDlgItem(dialog, editId);
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    SetDlgItemText(dialog, editId, "32");
+    QTest::keyClick(GetFocus()->widget, Qt::Key_Tab);
+    pumpDialog(dialog);
+    ASSERT_EQ(GetFocus(), edit);
+    QTest::keyClick(edit->widget, '4');
+    pumpDialog(dialog);
+    char text[16];
+    GetDlgItemText(dialog, editId, text, sizeof text);
+    EXPECT_STREQ(text, "4");
+}
+
+// Any value but BST_UNCHECKED ticks a two-state box.
+TEST_F(DialogTest, AnyNonZeroValueChecksACheckBox) {
+    HWND dialog = open();
+    for (UINT value : {1u, 2u, 4u, 16u, 0x8000u}) {
+        CheckDlgButton(dialog, checkId, BST_UNCHECKED);
+        CheckDlgButton(dialog, checkId, value);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, checkId), BST_CHECKED) << value;
+        SendDlgItemMessage(dialog, checkId, BM_SETCHECK, 0, 0);
+        SendDlgItemMessage(dialog, checkId, BM_SETCHECK, value, 0);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, checkId), BST_CHECKED) << value;
+    }
+}
+
+// Texts are bytes: every byte above 127 comes back as it went in (the
+// toolkit shows it as its Latin-1 character).
+TEST_F(DialogTest, TextsKeepEveryByte) {
+    HWND dialog = open();
+    const std::string latin1 = "Caf\xE9 \xA9 \xFF";
+    for (int id : {editId, checkId, -1}) {
+        HWND control = id == -1 ? dialog : GetDlgItem(dialog, id);
+        SetWindowText(control, latin1.c_str());
+        char text[64];
+        EXPECT_EQ(GetWindowText(control, text, sizeof text), static_cast<int>(latin1.size())) << id;
+        EXPECT_EQ(std::string(text), latin1) << id;
+        EXPECT_EQ(GetWindowTextLength(control), static_cast<int>(latin1.size())) << id;
+    }
+    auto* edit = static_cast<QLineEdit*>(GetDlgItem(dialog, editId)->widget);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Caf\u00E9 \u00A9 \u00FF"));
+    EXPECT_EQ(dialog->widget->windowTitle(), QString::fromUtf8("Caf\u00E9 \u00A9 \u00FF"));
+}
+
 TEST_F(DialogTest, ClosingADialogIsItsCancel) {
     HWND dialog = open();
     messageLog.clear();
@@ -209,6 +257,45 @@ TEST_F(DialogTest, AModalDialogRunsItsOwnLoopAndReturnsTheEndDialogResult) {
     EXPECT_FALSE(ownerEnabledInside);
     EXPECT_TRUE(IsWindowEnabled(modalOwner));
     EXPECT_EQ(DialogBox(programInstance(), "MISSING", modalOwner, modalProc), -1);
+}
+
+// A click on OK ends a modal dialog from inside the toolkit's event handling,
+// with nothing queued: the dialog returns at once, not at the next message.
+BOOL endOnOkProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, 3);
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, AModalDialogEndedByAClickReturnsAtOnce) {
+    registerLoggedClass(0);
+    HWND owner = createLoggedWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    pumpAll();
+    registerDialogResource("CLICKED", testDialog(WS_POPUP | WS_CAPTION | DS_MODALFRAME));
+    bool clicked = false, returnedBeforeLateMessage = true;
+    QTimer click;
+    click.setInterval(10);
+    QObject::connect(&click, &QTimer::timeout, [&] {
+        for (HWND w : userState::windows) {
+            if (w->id == IDOK && !clicked && w->widget->isVisible()) {
+                clicked = true;
+                click.stop();
+                QTest::mouseClick(w->widget, Qt::LeftButton);
+                // Wakes a loop that missed the end, and tells the test so.
+                QTimer::singleShot(2000, [&] {
+                    returnedBeforeLateMessage = false;
+                    PostMessage(owner, WM_USER, 0, 0);
+                });
+            }
+        }
+    });
+    click.start();
+    EXPECT_EQ(DialogBox(programInstance(), "CLICKED", owner, endOnOkProc), 3);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(returnedBeforeLateMessage);
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 }  // namespace

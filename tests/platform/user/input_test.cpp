@@ -1,8 +1,15 @@
 // Input: the toolkit's mouse and key events become the platform's messages,
 // with its double-click rule, its lParam packing and its capture rule.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include "platform/user/seams.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {
@@ -90,6 +97,33 @@ TEST_F(InputTest, OutsideTheWindowOnlyCaptureGetsTheMouse) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+//   +-------- main's client 200 x 100 --------+
+//   |  press (20,20)   +-- owned window --+    |
+//   |                  |  release (120,50)|    |
+// A release over a window lying on the main window is not the main
+// window's: input outside its visible part does not reach it.
+TEST_F(InputTest, InputOverAnOwnedWindowLyingOnTheWindowIsNotItsOwn) {
+    HWND window = shownWindow(0);
+    HWND tool = createLoggedWindow(WS_POPUP | WS_CAPTION, window);
+    POINT corner{100, 30};
+    ClientToScreen(window, &corner);
+    MoveWindow(tool, corner.x, corner.y, 60, 60, FALSE);
+    ShowWindow(tool, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool->widget));
+    pumpAll();
+    messageLog.clear();
+    QTest::mousePress(window->client, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseMove(window->client, QPoint(120, 50));
+    QTest::mouseRelease(window->client, Qt::LeftButton, Qt::NoModifier, QPoint(120, 50));
+    pumpAll();
+    std::vector<Logged> got;
+    for (const Logged& m : only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE})) {
+        if (m.window == window) got.push_back(m);
+    }
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), (Logged{window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20)}));
+}
+
 TEST_F(InputTest, KeysComeThroughTheQueueAndTranslateIntoCharacters) {
     HWND window = shownWindow(0);
     QTest::keyClick(window->client, 'A');
@@ -104,6 +138,31 @@ TEST_F(InputTest, KeysComeThroughTheQueueAndTranslateIntoCharacters) {
     EXPECT_EQ(keys[1].message, UINT{WM_CHAR});
     EXPECT_EQ(keys[1].wParam, WPARAM{'A'});
     EXPECT_EQ(keys[2].message, UINT{WM_KEYUP});
+}
+
+// A toolkit window that a program's window owns (a file dialog, a message
+// box) is not one of the program's windows: its keys stay with it.
+TEST_F(InputTest, KeysInAToolkitWindowOwnedByAProgramWindowReachIt) {
+    HWND window = shownWindow(0);
+    QDialog fileDialog(window->widget);
+    auto* name = new QLineEdit(&fileDialog);
+    fileDialog.show();
+    QTest::keyClicks(name, "map05");
+    EXPECT_EQ(name->text().toStdString(), "map05");
+
+    setMessageBoxHandler(showRealMessageBox);
+    bool closedByReturn = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        QTest::keyClick(box, Qt::Key_Return);
+        closedByReturn = !box->isVisible();
+        if (!closedByReturn) box->buttons().last()->click();
+    });
+    EXPECT_EQ(MessageBox(window, "There is no level to save.", nullptr, MB_YESNO), IDYES);
+    EXPECT_TRUE(closedByReturn);
+    pumpAll();
+    EXPECT_TRUE(only({WM_KEYDOWN, WM_KEYUP}).empty());
 }
 
 TEST_F(InputTest, TheCloseBoxIsTheSystemMenusClose) {

@@ -1,8 +1,10 @@
 // Sorted drop-down lists with item data, and list boxes: the order, the
 // selection rules, searching, and which changes notify the parent.
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "tests/platform/user/user_fixture.h"
 
@@ -102,6 +104,41 @@ TEST_F(ListTest, TheUsersChoiceIsReportedAsASelectionChange) {
     EXPECT_EQ(
         notifications(),
         (std::vector<Logged>{{dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box)}}));
+}
+
+// The wheel over a closed drop-down list changes nothing.
+TEST_F(ListTest, AClosedListIgnoresTheWheel) {
+    add("Imp");
+    add("Zombieman");
+    add("Demon");
+    combo(CB_SETCURSEL, 1);
+    QWidget* box = GetDlgItem(dialog, comboId)->widget;
+    for (int delta : {-120, 120, 120}) {
+        QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    pumpDialog(dialog);
+    EXPECT_EQ(combo(CB_GETCURSEL), 1);
+    EXPECT_TRUE(notifications().empty());
+}
+
+// List entries are bytes too: a Latin-1 name is kept, found and sorted as bytes.
+TEST_F(ListTest, EntriesKeepEveryByte) {
+    const std::string name = "Cr\xE8me";
+    add(name.c_str());
+    char text[32];
+    ASSERT_EQ(combo(CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text)), static_cast<LRESULT>(name.size()));
+    EXPECT_EQ(std::string(text), name);
+    EXPECT_EQ(combo(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())), 0);
+    combo(CB_SETCURSEL, 0);
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog, comboId), text, sizeof text), static_cast<int>(name.size()));
+    EXPECT_EQ(std::string(text), name);
+    SendDlgItemMessage(dialog, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    EXPECT_EQ(SendDlgItemMessage(dialog, listId, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)),
+              static_cast<LRESULT>(name.size()));
+    EXPECT_EQ(std::string(text), name);
 }
 
 TEST_F(ListTest, FindingStartsAfterTheGivenEntryAndWrapsAround) {

@@ -4,9 +4,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/user/commdlg.h"
 #include "tests/platform/user/user_fixture.h"
@@ -53,6 +58,12 @@ TEST_F(SeamsTest, TheRealMessageBoxAnswersAndLetsPostedMessagesThrough) {
 
 class FileDialogTest : public UserTest {
 protected:
+    // A chosen file moves the current folder: each test leaves it where it was.
+    void SetUp() override { savedFolder = std::filesystem::current_path(); }
+    void TearDown() override {
+        std::filesystem::current_path(savedFolder);
+        UserTest::TearDown();
+    }
     BOOL run(bool save, const std::optional<std::string>& answer, DWORD flags, DWORD size = 256) {
         setFileDialogHandler([this, answer](const FileDialogShown& dialog) {
             shown = dialog;
@@ -76,6 +87,7 @@ protected:
     FileDialogShown shown{};
     std::vector<char> buffer;
     WORD nameOffset = 0, extensionOffset = 0;
+    std::filesystem::path savedFolder;
     TempDir dir;
 };
 
@@ -106,6 +118,73 @@ TEST_F(FileDialogTest, RefusesWhatMustExistCancelAndATooSmallBuffer) {
     EXPECT_TRUE(run(false, existing, OFN_FILEMUSTEXIST));
     EXPECT_FALSE(run(false, existing, OFN_FILEMUSTEXIST, 8));
     EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+}
+
+using CurrentFolderTest = FileDialogTest;
+
+// A dialog starts in the current folder; a file it returns makes that file's
+// folder the current one (so the next dialog starts there, and relative
+// names go there), unless the caller asks it not to.
+TEST_F(CurrentFolderTest, ADialogStartsInTheCurrentFolderAndMovesItToTheChosenFile) {
+    std::filesystem::current_path(dir.path());
+    std::filesystem::create_directory(dir.file("maps"));
+    std::string chosen = dir.file("maps/e1.wad");
+    writeFileBytes(chosen, {1});
+    ASSERT_TRUE(run(false, chosen, OFN_FILEMUSTEXIST));
+    EXPECT_EQ(std::filesystem::canonical(shown.initialDirectory), std::filesystem::canonical(dir.path()));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.file("maps")));
+    writeFileBytes("tmp.wad", {2});
+    EXPECT_TRUE(std::filesystem::exists(dir.file("maps/tmp.wad"))) << "a relative name is in the chosen folder";
+
+    ASSERT_TRUE(run(true, dir.file("level"), OFN_PATHMUSTEXIST));
+    EXPECT_EQ(std::filesystem::canonical(shown.initialDirectory), std::filesystem::canonical(dir.file("maps")));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path()));
+
+    std::filesystem::current_path(dir.file("maps"));
+    ASSERT_TRUE(run(true, dir.file("other"), OFN_NOCHANGEDIR));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.file("maps")));
+    EXPECT_FALSE(run(false, std::nullopt, 0));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.file("maps"))) << "Cancel stays";
+}
+
+// The real dialog shows each filter's name as the program wrote it, and
+// "*.*" matches every file, names without a dot too.
+TEST_F(CurrentFolderTest, TheRealDialogShowsTheFilterNamesAndStarDotStarMatchesEveryFile) {
+    for (const char* name : {"a.wad", "noext", "b.txt"}) writeFileBytes(dir.file(name), {1});
+    std::filesystem::current_path(dir.path());
+    setFileDialogHandler(showRealFileDialog);
+    QStringList shownFilters;
+    QString shownFolder;
+    QStringList listed;
+    bool listedInTime = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        for (int i = 0; types != nullptr && i < types->count(); ++i) shownFilters << types->itemText(i);
+        shownFolder = dialog->directory().absolutePath();
+        // The dialog lists the folder in the background.
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        listedInTime =
+            QTest::qWaitFor([&] { return model != nullptr && model->rowCount(model->index(shownFolder)) >= 3; }, 10000);
+        for (int i = 0; model != nullptr && i < model->rowCount(model->index(shownFolder)); ++i) {
+            listed << model->index(i, 0, model->index(shownFolder)).data().toString();
+        }
+        dialog->reject();
+    });
+    buffer.assign(256, '\0');
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = "Patch WAD file(*.WAD)\0*.WAD\0All files(*.*)\0*.*\0";
+    ofn.nFilterIndex = 2;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = 256;
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(shownFilters, (QStringList{"Patch WAD file(*.WAD)", "All files(*.*)"}));
+    EXPECT_EQ(std::filesystem::canonical(shownFolder.toStdString()), std::filesystem::canonical(dir.path()));
+    EXPECT_TRUE(listedInTime);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"a.wad", "b.txt", "noext"}));
 }
 
 TEST_F(SeamsTest, AnUnansweredDialogIsReportedNotShown) {

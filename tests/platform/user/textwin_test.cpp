@@ -2,6 +2,8 @@
 // as a console does them), its Close can be disabled, and it waits for a key.
 #include "platform/user/textwin.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QTest>
 #include <cstdio>
 
@@ -48,6 +50,39 @@ TEST_F(TextWindowTest, PumpingDropsCloseAndAKeyEndsTheWait) {
     window->widget->close();  // Close is enabled again: the window goes, the wait ends
     EXPECT_EQ(textWindowReadKey(), -1);
     EXPECT_EQ(textWindowHandle(), nullptr);
+}
+
+// "Press any key": keys that type no character end the wait too (read as 0),
+// and so do keys the message queue has no code for.
+TEST_F(TextWindowTest, AnyKeyEndsTheWait) {
+    HWND window = textWindowOpen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget));
+    struct {
+        Qt::Key key;
+        int read;
+    } const keys[] = {{Qt::Key_Shift, 0}, {Qt::Key_Control, 0}, {Qt::Key_Left, 0},
+                      {Qt::Key_F5, 0},    {Qt::Key_Slash, '/'}, {Qt::Key_A, 'a'}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        QTest::keyClick(window->widget, k.key, Qt::NoModifier);
+        ASSERT_TRUE(textWindowKeyPressed());
+        EXPECT_EQ(textWindowReadKey(), k.read);
+        EXPECT_FALSE(textWindowKeyPressed());
+    }
+}
+
+// The close box's request that the toolkit still holds (nothing pumped the
+// messages while it was clicked) is dropped too.
+TEST_F(TextWindowTest, AWaitingCloseIsDroppedBeforeCloseIsEnabled) {
+    HWND window = textWindowOpen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget));
+    EnableMenuItem(GetSystemMenu(window, FALSE), 6, MF_BYPOSITION | MF_GRAYED);
+    QCoreApplication::postEvent(window->widget, new QCloseEvent);
+    textWindowDropPendingClose();
+    EnableMenuItem(GetSystemMenu(window, FALSE), 6, MF_BYPOSITION | MF_ENABLED);
+    QTest::keyClick(window->widget, Qt::Key_Q);
+    EXPECT_EQ(textWindowReadKey(), 'q');
+    EXPECT_EQ(textWindowHandle(), window);
 }
 
 }  // namespace

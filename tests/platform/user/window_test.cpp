@@ -231,4 +231,18 @@ TEST_F(WindowTest, TextsGoThroughTheWindowsMessages) {
     EXPECT_EQ(window->widget->windowTitle().toStdString(), "Kiv Edit - MAP01.WAD");
 }
 
+// A message posted to a window that is then destroyed goes with it, so it
+// can never reach a later window that the system puts at the same address.
+TEST_F(WindowTest, DestroyingAWindowDropsItsQueuedMessages) {
+    registerLoggedClass(0);
+    HWND main = createLoggedWindow();
+    HWND gone = createLoggedWindow(WS_POPUP | WS_CAPTION, main);
+    PostMessage(gone, WM_USER + 3, 0, 0);
+    PostMessage(main, WM_USER + 4, 0, 0);
+    DestroyWindow(gone);
+    ASSERT_EQ(userState::queue.size(), 1u);
+    EXPECT_EQ(userState::queue.front().hwnd, main);
+    EXPECT_EQ(userState::queue.front().message, UINT{WM_USER + 4});
+}
+
 }  // namespace
