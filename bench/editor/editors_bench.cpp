@@ -4,49 +4,20 @@
 // on MAP12, and drawing the two flat previews.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/editor/running_editor.h"
 #include "editor/dialogs/editors.h"
 #include "editor/level/level.h"
-#include "editor/level/load_level.h"
 #include "editor/settings/editor_messages.h"
 #include "editor/settings/shell_state.h"
-#include "editor/shell/startup.h"
 #include "editor/state/view_state.h"
 #include "platform/user/user.h"
-#include "tests/support/game_data.h"
-#include "tests/support/wad_builder.h"
 
 namespace {
 
-// The editor running headless on freedoom2.wad and the sample
-// configuration, for one benchmark.
-class RunningEditor {
-public:
-    explicit RunningEditor(benchmark::State& state) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "editor_bench";
-        static char* argv[] = {name, nullptr};
-        startWindowSystem(argc, argv);
-        setenv("KIVEDIT_HOME", home_.path().c_str(), 1);
-        std::filesystem::create_directories(home_.path() + "/C/DOOM");
-        std::filesystem::create_symlink(gameDataPath("freedoom2.wad"), home_.path() + "/C/DOOM/DOOM2.WAD");
-        std::filesystem::copy_file(std::string(KIV_SOURCE_DIR) + "/editor/resources/sample-kivedit.ini",
-                                   home_.file("KIVEDIT.INI"));
-        if (startEditor(programInstance(), nullptr) != 0) state.SkipWithError("the editor did not start");
-    }
-    ~RunningEditor() {
-        PostQuitMessage(0);
-        closeEditor(runMessageLoop());
-        resetWindowSystem();
-    }
-
-private:
-    TempDir home_;
-};
+// The sample configuration that scripts/run puts in place.
+const std::string sampleConfiguration = std::string(KIV_SOURCE_DIR) + "/editor/resources/sample-kivedit.ini";
 
 struct Editor {
     const char* resource;
@@ -59,7 +30,7 @@ const Editor editors[] = {{"THING_EDITOR", THINGPROC},
 
 // Making the four editors as start-up does; destroying them is not timed.
 void createEditors(benchmark::State& state) {
-    const RunningEditor running(state);
+    const RunningEditor running(state, sampleConfiguration.c_str());
     HWND made[4] = {};
     for (auto _ : state) {
         for (int i = 0; i < 4; ++i)
@@ -79,10 +50,8 @@ BENCHMARK(createEditors)->Unit(benchmark::kMillisecond);
 // of their arrays; the Linedef Editor's refresh includes the Sidedef
 // Editor's.
 void refreshEditor(benchmark::State& state) {
-    const RunningEditor running(state);
-    const LoadResult loaded =
-        loadLevel(gameDataPath("freedoom2.wad"), [](const std::vector<std::string>&) { return "MAP12"; });
-    if (!loaded.loaded) state.SkipWithError("MAP12 did not load");
+    const RunningEditor running(state, sampleConfiguration.c_str());
+    if (!openMap12().loaded) state.SkipWithError("MAP12 did not load");
     currentThing = static_cast<int16_t>(level.things->count() / 2);
     currentLinedef = static_cast<int16_t>(level.linedefs->count() / 2);
     currentSector = static_cast<int16_t>(level.sectors->count() / 2);
@@ -95,7 +64,7 @@ BENCHMARK(refreshEditor)->ArgName("thing0_linedef1_sector2")->DenseRange(0, 2)->
 // Both previews: the file opened once, two seeks and reads of 4096 bytes,
 // two transfers through the game palette.
 void flatPreviews(benchmark::State& state) {
-    const RunningEditor running(state);
+    const RunningEditor running(state, sampleConfiguration.c_str());
     for (const int list : {14, 15}) SendDlgItemMessage(sectorEditorWindow, list, CB_SETCURSEL, 7, 0);
     for (auto _ : state) drawFlatPreviews(sectorEditorWindow);
 }

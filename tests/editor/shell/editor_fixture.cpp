@@ -8,6 +8,7 @@
 #include "editor/level/level.h"
 #include "editor/settings/shell_state.h"
 #include "editor/shell/startup.h"
+#include "editor/state/view_state.h"
 #include "editor/view/button_bar.h"
 #include "editor/view/map_draw.h"
 #include "platform/kernel/kernel.h"
@@ -113,6 +114,7 @@ void EditorTest::TearDown() {
     std::filesystem::current_path(startFolder);
     resetKernel();
     resetLevel();
+    resetModeFlags();
     resetMapDraw();
     resetGrid();
     resetShellState();
