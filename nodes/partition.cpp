@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -30,20 +31,23 @@ namespace {
 struct ListGeometry {
     std::vector<SegEnds> ends;  // in list order
     std::vector<int16_t> directions;
+    std::vector<PartitionLine> lines;  // of the segs of nonzero length
 };
+
+bool zeroLength(const SegEnds& e) { return e.x1 == e.x2 && e.y1 == e.y2; }
 
 ListGeometry listGeometry(const SegList& list) {
     ListGeometry g;
     g.ends.reserve(list.size());
     g.directions.reserve(list.size());
+    g.lines.resize(list.size());
     for (const WorkSeg& s : list) {
         g.ends.push_back(segEnds(s));
         g.directions.push_back(s.direction);
+        if (!zeroLength(g.ends.back())) g.lines[g.ends.size() - 1] = partitionLine(g.ends.back());
     }
     return g;
 }
-
-bool zeroLength(const SegEnds& e) { return e.x1 == e.x2 && e.y1 == e.y2; }
 
 // A candidate's result packed as cost * 2^32 + position in the list, so that
 // the smaller of two is the better under the tie rule (lower cost, then
@@ -97,7 +101,7 @@ bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Sc
 // side are counted first, so that a lopsided candidate is given up before any
 // seg is classified; then the segs of the boxes the line passes through.
 void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std::atomic<Score>& best) {
-    const PartitionLine line = partitionLine(g.ends[q]);
+    const PartitionLine& line = g.lines[q];
     const auto total = static_cast<int64_t>(g.ends.size());
     const SegTree::TreeNode* treeNodes = tree.treeNodes().data();
     const BoxSides sides(line);
@@ -148,6 +152,59 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
     }
 }
 
+// Two candidates classify every seg alike when they lie on one line, run
+// the same way, carry the same direction value (it decides collinear segs at
+// right angles to the line) and give the same terms of the crossing point:
+// collinear segs compute those from their own ends and can round them
+// differently, and then may cut or spare a seg differently. A later such
+// candidate ends with the earlier one's cost and loses the tie, so it need
+// not be evaluated.
+bool sameCount(const PartitionLine& p, int16_t pDirection, const PartitionLine& q, int16_t qDirection) {
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    return pDirection == qDirection && bits(p.m1) == bits(q.m1) && bits(p.mc1) == bits(q.mc1) &&
+           bits(p.k1) == bits(q.k1) && bits(p.kc1) == bits(q.kc1) && sideValue(p, q.x1, q.y1) == 0 &&
+           sideValue(p, q.x1 + q.dx, q.y1 + q.dy) == 0 &&
+           static_cast<int64_t>(p.dx) * q.dx + static_cast<int64_t>(p.dy) * q.dy > 0;
+}
+
+uint64_t lineHash(const PartitionLine& line, int16_t direction) {
+    uint64_t h = static_cast<uint16_t>(direction);
+    for (const double v : {line.m1, line.mc1, line.k1, line.kc1})
+        h = (h ^ std::bit_cast<uint64_t>(v)) * 0x9E3779B97F4A7C15u;
+    return h;
+}
+
+// The candidates worth evaluating, in list order: every seg of nonzero length
+// that counts unlike every earlier one (an open-addressed table of the first
+// of each kind).
+std::vector<uint32_t> distinctCandidates(const ListGeometry& g) {
+    const size_t n = g.ends.size();
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * n) ++bits;
+    const size_t slots = size_t{1} << bits;
+    thread_local std::vector<uint32_t> table;  // candidate + 1; 0 when empty
+    table.assign(slots, 0);
+    const std::vector<PartitionLine>& lines = g.lines;
+    std::vector<uint32_t> distinct;
+    distinct.reserve(n);
+    for (uint32_t q = 0; q < n; ++q) {
+        if (zeroLength(g.ends[q])) continue;
+        size_t slot = lineHash(lines[q], g.directions[q]) >> (64 - bits);  // the well mixed high bits
+        bool repeated = false;
+        for (; table[slot] != 0; slot = (slot + 1) & (slots - 1)) {
+            const uint32_t p = table[slot] - 1;
+            if (sameCount(lines[p], g.directions[p], lines[q], g.directions[q])) {
+                repeated = true;
+                break;
+            }
+        }
+        if (repeated) continue;
+        table[slot] = q + 1;
+        distinct.push_back(q);
+    }
+    return distinct;
+}
+
 // Lists shorter than this are evaluated on the calling thread alone.
 constexpr size_t parallelListSize = 128;
 
@@ -158,13 +215,14 @@ size_t choosePartition(const SegList& list, WorkerPool* workers) {
     const ListGeometry g = listGeometry(list);
     const SegTree tree(g.ends);
     const size_t n = list.size();
+    const std::vector<uint32_t> candidates = distinctCandidates(g);
     std::atomic<Score> best{score(costLimit, 0)};
     std::atomic<size_t> next{0};
     auto work = [&](int) {
         constexpr size_t chunk = 16;
-        for (size_t first; (first = next.fetch_add(chunk)) < n;)
-            for (size_t q = first; q < std::min(n, first + chunk); ++q)
-                if (!zeroLength(g.ends[q])) evaluateCandidate(g, tree, q, best);
+        for (size_t first; (first = next.fetch_add(chunk)) < candidates.size();)
+            for (size_t k = first; k < std::min(candidates.size(), first + chunk); ++k)
+                evaluateCandidate(g, tree, candidates[k], best);
     };
     if (workers && n >= parallelListSize)
         workers->run(work);

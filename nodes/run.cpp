@@ -44,7 +44,10 @@ void loadLevel(const std::string& inputName) {
     checkReferences();
 }
 
-constexpr size_t segsPerThread = 512;
+// One thread per 1,024 segs: below that, a thread's start and its share of
+// the waits cost more than the candidates it takes (measured against 512 and
+// 2,048 over the 100 Freedoom levels).
+constexpr size_t segsPerThread = 1024;
 
 void buildLevel() {
     SegList all = createSegs();

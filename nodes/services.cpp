@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 FrontEnd* frontEnd = nullptr;
 uint8_t spinCounter = 0;
@@ -33,7 +34,10 @@ void print(const char* format, ...) {
 void spin() {
     static const char spinnerCharacters[] = "/-\\|/-\\|";
     if ((spinCounter & 0x0F) == 0) {
-        print("\b%c", spinnerCharacters[(spinCounter / 16) % 8]);
+        // Written as is: the spinner turns hundreds of thousands of times in a
+        // large level, and formatting each step cost more than the step.
+        const char step[2] = {'\b', spinnerCharacters[(spinCounter / 16) % 8]};
+        frontEnd->writeOutput(std::string_view(step, 2));
         frontEnd->flushOutput();
     }
     spinCounter = static_cast<uint8_t>(spinCounter + 1);  // 8-bit, wraps from 255 to 0

@@ -63,6 +63,24 @@ std::unique_ptr<PlannedNode> planDivision(SegList list, WorkerPool* workers) {
 
 bool planningStopped() { return plannedNodes.load() > maxNodes; }
 
+// Ends a run whose planning has broken a limit: like every fatal error, the
+// text comes after a turn of the spinner.
+[[noreturn]] void planningFailed(const char* format, size_t limit) {
+    spin();
+    fatalError(format, static_cast<unsigned long>(limit));
+}
+
+// Cut vertexes are never undone, so once the planned divisions hold more
+// than the vertex table takes, no tree can be numbered: planning ends there
+// instead of going on to the node limit (the large lists of a hostile level
+// can go on cutting for thousands of divisions). Tested only between the
+// divisions of the shared lists, which follow one another in the same order
+// for any number of threads, so that the outcome does not depend on them.
+void stopOnCertainOverflow() {
+    if (vertexes.size() + static_cast<size_t>(cutCount.load()) > maxVertexes)
+        planningFailed("Too many vertices (more than %lu)", maxVertexes);
+}
+
 // Plans the subtree of a side whose list is pending, on this thread alone.
 void planSubtree(PlannedSide& top) {
     std::vector<PlannedSide*> pending{&top};
@@ -84,6 +102,7 @@ std::unique_ptr<PlannedNode> planTree(SegList list) {
     WorkerPool* workers = partitionWorkers.get();
     plannedNodes.store(0);
     auto root = planDivision(std::move(list), workers);
+    stopOnCertainOverflow();
     std::vector<PlannedSide*> pending{&root->right, &root->left}, subtrees;
     while (!pending.empty() && !planningStopped()) {
         PlannedSide* side = pending.back();
@@ -92,6 +111,7 @@ std::unique_ptr<PlannedNode> planTree(SegList list) {
             subtrees.push_back(side);
         } else if (needsNode(side->segs)) {
             side->node = planDivision(std::move(side->segs), workers);
+            stopOnCertainOverflow();
             pending.push_back(&side->node->right);
             pending.push_back(&side->node->left);
         }
@@ -107,7 +127,7 @@ std::unique_ptr<PlannedNode> planTree(SegList list) {
         workers->run(work);
     else
         work(0);
-    if (planningStopped()) fatalError("Too many nodes (more than %lu)", static_cast<unsigned long>(maxNodes));
+    if (planningStopped()) planningFailed("Too many nodes (more than %lu)", maxNodes);
     return root;
 }
 

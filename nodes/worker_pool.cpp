@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <utility>
 
+// How long a thread watches for what it waits for before it sleeps.
+static constexpr auto watchTime = std::chrono::microseconds(5);
+
 WorkerPool::WorkerPool(int threads) {
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { workerLoop(i); });
 }
@@ -33,7 +36,15 @@ void WorkerPool::run(const std::function<void(int)>& task) {
     }
     wake_.notify_all();
     runCatching(task, 0);
-    while (running_.load() != 0) {
+    // The others usually finish within moments of the caller; past that, the
+    // caller sleeps until the last one tells it, instead of taking a core
+    // from them (or from the user's other programs) by watching.
+    const auto deadline = std::chrono::steady_clock::now() + watchTime;
+    while (running_.load() != 0 && std::chrono::steady_clock::now() < deadline) {
+    }
+    if (running_.load() != 0) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait(lock, [&] { return running_.load() == 0; });
     }
     task_ = nullptr;
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
@@ -55,7 +66,7 @@ void WorkerPool::runCatching(const std::function<void(int)>& task, int number) {
 void WorkerPool::workerLoop(int number) {
     unsigned seen = 0;
     for (;;) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+        const auto deadline = std::chrono::steady_clock::now() + watchTime;
         while (generation_.load() == seen && std::chrono::steady_clock::now() < deadline) {
         }
         const std::function<void(int)>* task;
@@ -67,7 +78,10 @@ void WorkerPool::workerLoop(int number) {
             task = task_;
         }
         runCatching(*task, number);
-        running_.fetch_sub(1);
+        if (running_.fetch_sub(1) == 1) {
+            std::lock_guard<std::mutex> lock(mutex_);  // the caller may be between its test and its wait
+            finished_.notify_one();
+        }
     }
 }
 

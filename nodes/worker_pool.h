@@ -30,6 +30,7 @@ private:
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable finished_;  // the last worker of a task is done
     const std::function<void(int)>* task_ = nullptr;
     std::atomic<unsigned> generation_{0};
     std::atomic<int> running_{0};  // workers still on the current task

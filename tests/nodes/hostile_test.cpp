@@ -58,6 +58,7 @@ TEST(HostileTest, DegenerateGeometryEndsCleanly) {
     } cases[] = {
         {"random crossings, many sectors", randomLines(300, 200, 1), 7},
         {"random lines across the whole map", randomLines(80, 32767, 2), 3},
+        {"more nodes than the format holds", randomLines(400, 32767, 3), 50},
         {"the map's diagonals and edges", {{a, b}, {c, d}, {a, c}, {c, b}, {b, d}, {d, a}}, 2},
         {"lines through one vertex", star, 5},
         {"lines lying on each other", stacked, 4},
@@ -68,7 +69,12 @@ TEST(HostileTest, DegenerateGeometryEndsCleanly) {
         EXPECT_TRUE(r.exitCode == exitNormal || r.exitCode == exitFatal) << k.name;
         EXPECT_EQ(r.exitCode == exitNormal, !r.output.empty()) << k.name;
         if (r.exitCode == exitFatal) {
-            EXPECT_NE(r.text.find("\nProgram Error: *** "), std::string::npos) << k.name;
+            const size_t error = r.text.find("\nProgram Error: *** ");
+            ASSERT_NE(error, std::string::npos) << k.name;
+            // Planning limits too end after a turn of the spinner.
+            ASSERT_GE(error, 2u) << k.name;
+            EXPECT_EQ(r.text[error - 2], '\b') << k.name;
+            EXPECT_NE(std::string("/-\\|").find(r.text[error - 1]), std::string::npos) << k.name;
         }
     }
 }

@@ -241,6 +241,54 @@ TEST_F(PartitionTest, SearchPicksWhatThePlainCountPicks) {
     }
 }
 
+// Long runs of collinear segs on slanted lines, both ways along each line,
+// crossed by short segs that end near the lines: candidates of one run count
+// alike unless their own ends round the crossing point differently, and the
+// search, which skips the repeats, still picks what the plain count picks.
+TEST_F(PartitionTest, CollinearRunsPickWhatThePlainCountPicks) {
+    std::mt19937 random(14);
+    WorkerPool workers(3);
+    for (int round = 0; round < 24; ++round) {
+        std::uniform_int_distribution<int32_t> place(-300, 300), slope(-7, 7), piece(1, 4), near(-3, 3), flip(0, 1);
+        SegList list;
+        int32_t linedef = 0;
+        for (int run = 0; run < 6 + round; ++run) {
+            const int32_t x0 = place(random), y0 = place(random);
+            const int32_t dx = slope(random) | 1, dy = slope(random);
+            for (int32_t at = 0, pieces = 8 + round % 5; pieces > 0; --pieces) {
+                const int32_t next = at + piece(random);
+                const bool back = flip(random) != 0;
+                const int32_t ax = x0 + at * dx, ay = y0 + at * dy, bx = x0 + next * dx, by = y0 + next * dy;
+                list.push_back({0, 0, 0, linedef++, static_cast<int16_t>(back), 0, back ? bx : ax, back ? by : ay,
+                                back ? ax : bx, back ? ay : by});
+                const int32_t cx = ax + near(random), cy = ay + near(random);
+                list.push_back(
+                    {0, 0, 0, linedef++, static_cast<int16_t>(flip(random)), 0, cx, cy, cx - 3 * dy + 1, cy + 3 * dx});
+                at = next;
+            }
+        }
+        const size_t expected = plainChoice(list);
+        ASSERT_LT(expected, list.size()) << "round " << round;
+        EXPECT_EQ(choosePartition(list), expected) << "round " << round;
+        EXPECT_EQ(choosePartition(list, &workers), expected) << "round " << round;
+    }
+}
+
+// Q and P lie on one line and run one way, but each computes the crossing
+// point from its own ends, and the two round it to different points: S's
+// start is within 2 units of P's point (S is spared) but not of Q's (S is
+// cut). P, though later, is cheaper, and the search must not count it as a
+// repeat of Q.
+TEST_F(PartitionTest, CollinearCandidateThatRoundsDifferentlyIsCounted) {
+    const auto seg = [](int32_t linedef, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return WorkSeg{0, 0, 0, linedef, 0, 0, x1, y1, x2, y2};
+    };
+    const SegList list{seg(0, -95, -239, -128, -261), seg(1, -8, -181, -11, -183), seg(2, 15, -165, 0, -183),
+                       seg(3, -300, -100, -303, -102), seg(4, 200, -400, 197, -402)};
+    ASSERT_EQ(plainChoice(list), 1u);
+    EXPECT_EQ(choosePartition(list), 1u);
+}
+
 TEST_F(PartitionTest, BoundingBoxOfBothEnds) {
     addLine({-5, 7}, {12, -3}, 0);
     addLine({4, 30}, {0, 0}, 0);
