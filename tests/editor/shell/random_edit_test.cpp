@@ -7,6 +7,7 @@
 // (exit 0, or 5 with its message).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +143,9 @@ protected:
     template <class Load>
     void run(Load load, const std::string& name, int steps) {
         for (int s = 0; s < sequences; ++s) {
+            // The fixture's watchdog guards each sequence: the whole run
+            // takes longer than its minute under the sanitizers.
+            alarm(60);
             load();
             for (int i = 0; i < steps; ++i) {
                 const std::string what = step();
