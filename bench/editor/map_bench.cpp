@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/editor/running_editor.h"
 #include "editor/level/level.h"
 #include "editor/level/load_level.h"
 #include "editor/settings/shell_state.h"
 #include "editor/shell/startup.h"
 #include "editor/state/view_state.h"
 #include "editor/view/map_draw.h"
-#include "platform/user/headless.h"
 #include "platform/user/user.h"
 #include "tests/support/game_data.h"
 #include "tests/support/wad_builder.h"
@@ -49,10 +49,6 @@ void makeDrawingObjects() {
     highlightPen = CreatePen(PS_SOLID, 1, highlightColour);
     erasePen = CreatePen(PS_SOLID, 1, backgroundColour);
     backgroundBrush = CreateSolidBrush(backgroundColour);
-}
-
-LoadResult openMap12() {
-    return loadLevel(gameDataPath("freedoom2.wad"), [](const std::vector<std::string>&) { return "MAP12"; });
 }
 
 void openAndFirstPaint(benchmark::State& state) {
@@ -94,15 +90,7 @@ BENCHMARK(repaint4k)->Arg(thingMode)->Arg(linedefMode)->Unit(benchmark::kMillise
 // answered MAP12) and the main window's erase and paint messages into its
 // surface, in the default window and in one of 3840 x 2160.
 void editorWindow(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "editor_bench";
-    static char* argv[] = {name, nullptr};
-    startHeadlessWindowSystem(argc, argv);
-    const TempDir home;
-    setenv("KIVEDIT_HOME", home.path().c_str(), 1);
-    std::filesystem::create_directories(home.path() + "/C/DOOM");
-    std::filesystem::create_symlink(gameDataPath("freedoom2.wad"), home.path() + "/C/DOOM/DOOM2.WAD");
-    if (startEditor(programInstance(), nullptr) != 0) state.SkipWithError("the editor did not start");
+    const RunningEditor editor(state);
     const bool big = state.range(0) != 0;
     if (big) MoveWindow(mainWindow, 0, 0, 3840, 2160, TRUE);
     if (!openMap12().loaded) state.SkipWithError("MAP12 did not load");
@@ -115,9 +103,6 @@ void editorWindow(benchmark::State& state) {
     GetClientRect(mainWindow, &client);
     state.counters["clientWidth"] = client.right;
     state.counters["clientHeight"] = client.bottom;
-    PostQuitMessage(0);
-    closeEditor(runMessageLoop());
-    resetWindowSystem();
 }
 BENCHMARK(editorWindow)->ArgName("window3840x2160")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

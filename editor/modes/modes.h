@@ -1,7 +1,7 @@
 // The procedures of the four editing modes. The main window hands them every
-// message it does not handle itself: mouse, keyboard, creation, background
-// erase, and the Zoom/Pan window's UM_ADD and UM_DELETE. Until the modes are
-// built, each passes everything to the default processing.
+// message it does not handle itself: the mouse messages, the Zoom/Pan
+// window's UM_ADD and UM_DELETE, and the rest, which go on to the default
+// processing. A handled message returns 0.
 #pragma once
 
 #include "platform/user/user.h"

@@ -28,5 +28,13 @@ constexpr int idStatsThings = 102;  // then vertexes, linedefs, sidedefs, sector
 
 // --- BUTTON_BAR ------------------------------------------------------------------
 
+constexpr int idPanUp = 202;  // the picture buttons; ids 208 to 211 are none
+constexpr int idPanDown = 203;
+constexpr int idPanLeft = 204;
+constexpr int idPanRight = 205;
+constexpr int idZoomIn = 206;
+constexpr int idZoomOut = 207;
+constexpr int idAdd = 212;          // "+": UM_ADD to the main window
+constexpr int idDelete = 213;       // minus: UM_DELETE
 constexpr int idSnapBox = 250;      // the Snap check box
 constexpr int idGridSizeBox = 251;  // the grid size field

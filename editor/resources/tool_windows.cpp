@@ -119,7 +119,9 @@ DialogTemplate sectorEditor() {
                    }});
 }
 
-// Check box n stands for flag bit 1 << (n - 11).
+// Check box n stands for flag bit 1 << (n - 11). The type number and length
+// displays are wider than 16 units, up to the next label and the panel's
+// edge, so that every 16-bit number and the longest line (92680) show whole.
 DialogTemplate linedefEditor() {
     return dialog({"Linedef Editor",
                    toolWindow,
@@ -133,9 +135,9 @@ DialogTemplate linedefEditor() {
                    {
                        panel(noId, 4, 4, 184, 28),
                        label(noId, "Line Type:", SS_LEFT, 10, 6, 36, 8),
-                       label(22, "", SS_LEFT, 48, 6, 16, 8),
+                       label(22, "", SS_LEFT, 48, 6, 40, 8),
                        label(noId, "Line Length:", SS_LEFT, 120, 6, 44, 8),
-                       label(23, "", SS_LEFT, 166, 6, 16, 8),
+                       label(23, "", SS_LEFT, 166, 6, 22, 8),
                        sortedList(10, 8, 16, 176, 84),
                        panel(noId, 4, 36, 184, 64),
                        checkBox("BorCheck", 11, "Impassable", 100, 40, 52, 10),

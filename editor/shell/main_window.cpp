@@ -7,6 +7,7 @@
 #include "editor/settings/shell_state.h"
 #include "editor/shell/file_commands.h"
 #include "editor/shell/stats_boxes.h"
+#include "editor/state/view_state.h"
 #include "editor/view/map_draw.h"
 
 namespace {
@@ -106,6 +107,9 @@ void selectMode(HWND window, int16_t mode) {
     if (view.shownEditor) ShowWindow(*view.shownEditor, SW_SHOW);
     InvalidateRect(window, nullptr, TRUE);
     editMode = mode;
+    // A drag belongs to the mode that began it: thing and vertex mode share
+    // the flag, and a thing drag must not go on as a vertex drag.
+    dragging = false;
 }
 
 bool runCommand(HWND window, int command) {

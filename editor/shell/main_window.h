@@ -15,7 +15,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
 // The View menu's mode switch: checks the mode's menu item, shows the
-// property editor that belongs to the mode and hides the others, repaints.
+// property editor that belongs to the mode and hides the others, ends a
+// drag, repaints.
 // Nothing happens when the mode is already active.
 void selectMode(HWND window, int16_t mode);
 

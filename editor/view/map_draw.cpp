@@ -34,24 +34,27 @@ void lineToMap(HDC dc, int16_t x, int16_t y) {
 
 // A short line from the middle of S-E toward the right side of the line:
 // direction (dy, -dx), about 16 map units long, as long as the line itself
-// when the line is shorter than 32 units.
+// when the line is shorter than 32 units. The middle and the direction are
+// taken in 32 bits, so a line longer than 32767 units still ticks its right
+// side at its true middle; only the tick's end wraps, at the edge of the map.
 void drawSideTick(HDC dc, const Vertex& s, const Vertex& e) {
-    const int16_t midX = wrap(wrap(s.x + e.x) / 2);
-    const int16_t midY = wrap(wrap(s.y + e.y) / 2);
-    const int16_t dx = wrap(e.x - s.x);
-    const int16_t dy = wrap(e.y - s.y);
-    const int k = std::max(1, std::max(std::abs(int{dx}), std::abs(int{dy})) / 16);
-    moveToMap(dc, midX, midY);
-    lineToMap(dc, wrap(midX + dy / k), wrap(midY + wrap(-dx) / k));
+    const Point16 mid = midpoint(s, e);
+    const int dx = e.x - s.x;
+    const int dy = e.y - s.y;
+    const int k = std::max(1, std::max(std::abs(dx), std::abs(dy)) / 16);
+    moveToMap(dc, mid.x, mid.y);
+    lineToMap(dc, wrap(mid.x + dy / k), wrap(mid.y + -dx / k));
 }
 
-// Inverts the square of half-side `half` around the map point's pixel:
-// (px - half, py - half) inclusive to (px + half, py + half) exclusive.
+}  // namespace
+
 void invertMark(HDC dc, int16_t x, int16_t y, int16_t half) {
     const Point16 p = mapToPixel(x, y);
     const RECT square{wrap(p.x - half), wrap(p.y - half), wrap(p.x + half), wrap(p.y + half)};
     InvertRect(dc, &square);
 }
+
+namespace {
 
 void drawAllLinedefs(HDC dc) {
     if (!level.vertexes || !level.linedefs) return;
@@ -60,7 +63,7 @@ void drawAllLinedefs(HDC dc) {
 
 void markVertexes(HDC dc) {
     if (!level.vertexes || editMode == thingMode) return;
-    for (const Vertex& v : level.vertexes->records()) invertMark(dc, v.x, v.y, 3);
+    for (const Vertex& v : level.vertexes->records()) invertMark(dc, v.x, v.y, vertexMarkHalf);
 }
 
 void markThings(HDC dc) {

@@ -20,6 +20,8 @@ extern int16_t editMode;
 // Half the side of a thing's square, in pixels; each paint in thing mode
 // sets it from the scale (16 at scale 1 down to 2 from scale 6 on).
 extern int16_t thingMarkHalf;
+// Half the side of a vertex's square, in pixels, at every scale.
+constexpr int16_t vertexMarkHalf = 3;
 
 // --- Drawing objects ---------------------------------------------------------
 // Made at start-up and deleted at exit. The normal colour is the complement
@@ -43,6 +45,11 @@ void resetMapDraw();
 // Draws linedef `index` with the pen and mix selected in `dc`. A linedef
 // whose index or vertexes lie outside the level's arrays draws nothing.
 void drawLinedef(HDC dc, int16_t index);
+
+// Inverts the mark square of half-side `half` around the map point's pixel
+// (px, py): from (px - half, py - half) inclusive to (px + half, py + half)
+// exclusive. Inverting it twice restores the surface.
+void invertMark(HDC dc, int16_t x, int16_t y, int16_t half);
 
 // The whole map, on a background already filled with backgroundBrush. Leaves
 // the stock black pen selected.

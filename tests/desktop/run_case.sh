@@ -4,7 +4,7 @@
 # (xdotool sends them through the X server's test extension, the path of a
 # keyboard and a mouse).
 #
-#   run_case.sh CASE none|openbox KIVEDIT PEX11W
+#   run_case.sh CASE none|openbox KIVEDIT PEX11W PEX11
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desktop.sh"
@@ -13,6 +13,7 @@ case_name=$1
 wm=$2
 kivedit=$3
 pex11w=$4
+pex11=$5
 
 main_title="Kiv Doom Level Editor V1.0"
 
@@ -259,6 +260,254 @@ case_no_display_is_one_line() {
     [ "$(wc -l <<<"$output")" -eq 1 ] || fail "$(basename "$program") printed: $output"
     grep -q "needs a graphical display" <<<"$output" || fail "$(basename "$program") printed: $output"
   done
+}
+
+# The fields a save changed, as "LUMP[index].field: old -> new" lines: the
+# five record lumps of MAP01 in the game's WAD against those of the saved file.
+changed_fields() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+def lumps(path, marker):
+    data = open(path, 'rb').read()
+    _, count, offset = struct.unpack('<4sii', data[:12])
+    entries = [struct.unpack('<ii8s', data[offset + 16 * i:offset + 16 * i + 16]) for i in range(count)]
+    names = [name.rstrip(b'\0').decode('latin-1') for _, _, name in entries]
+    first = names.index(marker) + 1
+    return {names[i]: data[o:o + s] for i, (o, s, _) in enumerate(entries[first:first + 10], first)}
+formats = {'THINGS': ('<5h', 'x y angle type flags'), 'VERTEXES': ('<2h', 'x y'),
+           'LINEDEFS': ('<7h', 'start end flags special tag right left'),
+           'SIDEDEFS': ('<2h8s8s8sh', 'x y upper lower middle sector'),
+           'SECTORS': ('<2h8s8s3h', 'floor ceiling floorFlat ceilingFlat light special tag')}
+before, after = lumps(sys.argv[1], 'MAP01'), lumps(sys.argv[2], 'MAP01')
+for name, (form, fields) in formats.items():
+    size = struct.calcsize(form)
+    old = [struct.unpack_from(form, before[name], i) for i in range(0, len(before[name]), size)]
+    new = [struct.unpack_from(form, after[name], i) for i in range(0, len(after[name]), size)]
+    if len(old) != len(new): print(f'{name}: {len(old)} -> {len(new)} records')
+    for i, (a, b) in enumerate(zip(old, new)):
+        for field, x, y in zip(fields.split(), a, b):
+            if x != y:
+                show = lambda v: v.rstrip(b'\0').decode('latin-1') if isinstance(v, bytes) else v
+                print(f'{name}[{i}].{field}: {show(x)} -> {show(y)}')
+PY
+}
+
+# The property editors under real input. Thing Editor (Arial 9: 7 x 14 pixels
+# per 4 x 8 units): "Deaf Guard" (units 8,60), the compass's 135 (56,188) and
+# the next type in the list; Sector Editor: a brightness typed (68,6) and the
+# floor flat nine entries on (44,92). The saved MAP01 differs from the game's
+# in exactly those fields.
+case_property_editors_edit_the_level() {
+  cp "$here/../../editor/resources/sample-kivedit.ini" "$KIVEDIT_HOME/KIVEDIT.INI"
+  start_editor
+  open_levels
+  xdotool key Return  # MAP01, the chooser's first entry
+  wait_window "Kiv Edit - levels.wad"
+  wait_window "Thing Editor"
+  local things=$window_id
+  click_in "$things" 24 113
+  click_in "$things" 108 339
+  click_in "$things" 80 16
+  wait_for "the type list" popup_shown
+  xdotool key Down Return
+  import -window root "$scratch/thing-editor.png"
+  choose_mode s
+  wait_window "Sector Editor"
+  local sectors=$window_id
+  click_in "$sectors" 140 20
+  xdotool key ctrl+a
+  xdotool type --delay 20 200
+  click_in "$sectors" 100 170
+  wait_for "the flat list" popup_shown
+  xdotool key Down Down Down Down Down Down Down Down Down Return
+  choose_menu "$main_window" 19 8 a
+  wait_window "Save As"
+  xdotool type --delay 20 edited
+  xdotool key Return
+  wait_for "edited.WAD to be written" test -s "$user_dir/work/edited.WAD"
+  local changes
+  changes=$(changed_fields "$user_dir/work/levels.wad" "$user_dir/work/edited.WAD")
+  local expected="THINGS[0].angle: 0 -> 135
+THINGS[0].type: 1 -> 2
+THINGS[0].flags: 7 -> 15
+SECTORS[0].floorFlat: AQF001 -> AQF010
+SECTORS[0].light: 144 -> 200"
+  [ "$changes" = "$expected" ] || fail "the saved level differs in: $changes"
+  import -window root "$scratch/sector-editor.png"
+}
+
+# Linedef and Sidedef Editors under real input (System font: 2 pixels a unit):
+# a double click in linedef mode shows the editor of the linedef nearest the
+# pointer; "Two sided" (units 100,50) flips, "7" typed in Trigger (160,50),
+# "Sides" (128,84); in the Sidedef Editor (Arial 9) the fourth texture of the
+# list (84,8) set as the right side's wall with its "S" (124,40). The saved
+# level differs in the linedef's flags and tag and its right side's wall only.
+case_linedef_and_sidedef_editors_edit_the_level() {
+  cp "$here/../../editor/resources/sample-kivedit.ini" "$KIVEDIT_HOME/KIVEDIT.INI"
+  start_editor
+  open_levels
+  xdotool key Return
+  wait_window "Kiv Edit - levels.wad"
+  choose_mode l
+  xdotool mousemove --window "$main_window" 420 300 click --repeat 2 --delay 80 1
+  wait_window "Linedef Editor"
+  local lines=$window_id
+  click_in "$lines" 210 110
+  click_in "$lines" 344 112
+  xdotool key ctrl+a
+  xdotool type --delay 20 7
+  click_in "$lines" 280 182
+  wait_window "Sidedef Editor"
+  local sides=$window_id
+  click_in "$sides" 206 24
+  wait_for "the texture list" popup_shown
+  xdotool key Down Down Down Return
+  click_in "$sides" 227 80
+  import -window root "$scratch/linedef-editors.png"
+  choose_menu "$main_window" 19 8 a
+  wait_window "Save As"
+  xdotool type --delay 20 edited
+  xdotool key Return
+  wait_for "edited.WAD to be written" test -s "$user_dir/work/edited.WAD"
+  local changes
+  changes=$(changed_fields "$user_dir/work/levels.wad" "$user_dir/work/edited.WAD")
+  echo "$changes" | python3 -c '
+import re, sys
+lines = sys.stdin.read().splitlines()
+flags = [re.match(r"LINEDEFS\[(\d+)\]\.flags: (-?\d+) -> (-?\d+)$", l) for l in lines]
+flags = [m for m in flags if m]
+assert len(flags) == 1, lines
+line, old, new = flags[0].groups()
+assert int(new) == int(old) ^ 4, lines
+rest = [l for l in lines if not l.startswith(f"LINEDEFS[{line}].flags")]
+assert len(rest) == 2 and re.match(rf"LINEDEFS\[{line}\]\.tag: -?\d+ -> 7$", rest[0]), lines
+assert re.match(r"SIDEDEFS\[\d+\]\.middle: \S* -> \S+$", rest[1]), lines
+' || fail "the saved level differs in: $changes"
+}
+
+# --- A square room drawn from New -------------------------------------------------
+
+# The map's first row below the menu bar: the first row of the map's blue.
+map_top() {
+  import -window "$main_window" "$scratch/main.png"
+  local y
+  for y in $(seq 0 80); do
+    [ "$(convert "$scratch/main.png" -format "%[hex:p{300,$y}]" info:-)" = 0000A0 ] && { echo "$y"; return 0; }
+  done
+  return 1
+}
+
+# map_click X Y BUTTON: a click at map pixel (X, Y). The next click comes
+# later than Qt's double-click interval (400 ms), so none pairs with it.
+map_click() {
+  xdotool mousemove --window "$main_window" "$1" "$(($2 + map_y))" click "$3"
+  sleep 0.45
+}
+
+# choose_mode LETTER: the View menu's t, v, l or s; waits for the menu to go.
+popup_gone() { ! popup_shown; }
+choose_mode() {
+  choose_menu "$main_window" 57 8 "$1"
+  wait_for "the menu to close" popup_gone
+}
+
+# The Zoom/Pan window's "+": dialog units (7, 44) to (19, 56), 2 pixels a
+# unit in the system font.
+press_plus() {
+  xdotool mousemove --window "$zoom_pan" 26 100 click 1
+  sleep 0.2
+}
+
+is_pwad() { [ "$(head -c 4 "$1")" = PWAD ]; }
+
+# One line: the record counts, every sidedef's sector, the thing, the
+# vertexes and every linedef's ends.
+describe_level() {
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+count, offset = struct.unpack('<ii', data[4:12])
+lumps = {}
+for i in range(count):
+    pos, size, name = struct.unpack('<ii8s', data[offset + 16 * i:offset + 16 * i + 16])
+    lumps[name.rstrip(b'\0').decode()] = data[pos:pos + size]
+def records(name, size, fmt):
+    raw = lumps.get(name, b'')
+    return [struct.unpack(fmt, raw[i:i + size]) for i in range(0, len(raw) - size + 1, size)]
+things = records('THINGS', 10, '<5h')
+vertexes = records('VERTEXES', 4, '<2h')
+lines = records('LINEDEFS', 14, '<7h')
+sides = records('SIDEDEFS', 30, '<2h8s8s8sh')
+sectors = records('SECTORS', 26, '<2h8s8s3h')
+print(len(things), len(vertexes), len(lines), len(sides), len(sectors),
+      'sides:' + ','.join(str(s[5]) for s in sides),
+      'thing:%d@%d,%d' % (things[0][3], things[0][0], things[0][1]) if things else 'nothing',
+      'vertexes:' + ' '.join('%d,%d' % v for v in vertexes),
+      'lines:' + ','.join('%d-%d' % (l[0], l[1]) for l in lines))
+PY
+}
+
+# dsda-doom plays a 5-second demo (walking and turning) on MAP01 of the
+# level, headless, to its last tic.
+play_level() {
+  local demo="$scratch/walk.lmp" tics=175
+  python3 - "$demo" "$tics" <<'PY'
+import sys
+tics = int(sys.argv[2])
+demo = bytes([109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0])
+demo += b''.join(bytes([25, 0, 3 if t % 70 < 35 else 0, 0]) for t in range(tics))
+open(sys.argv[1], 'wb').write(demo + b'\x80')
+PY
+  mkdir -p "$scratch/doom-home"
+  HOME="$scratch/doom-home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "${DSDA_DOOM:-/usr/games/dsda-doom}" -iwad "${FREEDOOM_DIR:-/usr/share/games/doom}/freedoom2.wad" \
+    -file "$1" -nosound -timedemo "$demo" </dev/null >"$scratch/dsda.log" 2>&1 || fail "dsda-doom ended with $?"
+  grep -q "Timed $tics gametics" "$scratch/dsda.log" || fail "dsda-doom did not play the demo to its end"
+}
+
+# From New, as docs/USAGE.md tells a mapper: vertex mode, four right clicks
+# for the corners; linedef mode, "+" and clicks on the corners clockwise and
+# the first again; sector mode, "+" and a clockwise trace; thing mode, a
+# right click inside for the player start. Saved with Save As (a name
+# typed), checked record by record, built with pex11 and played in dsda-doom.
+case_draws_a_square_room() {
+  start_editor
+  new_level
+  map_y=$(map_top) || fail "no map in the main window"
+  # A new level's view: 8 map units a pixel, map (0, 0) at the map's top
+  # left. The corners, clockwise on the screen; the room is 1600 units wide.
+  local corners=("300 200" "500 200" "500 400" "300 400") c
+  choose_mode v
+  for c in "${corners[@]}"; do map_click $c 3; done
+  choose_mode l
+  press_plus
+  for c in "${corners[@]}" "${corners[0]}"; do map_click $c 1; done
+  map_click 600 100 3
+  choose_mode s
+  press_plus
+  for c in "${corners[@]}" "${corners[0]}"; do map_click $c 1; done
+  map_click 600 100 3
+  choose_mode t
+  map_click 400 300 3
+
+  local room="$user_dir/work/room.wad"
+  choose_menu "$main_window" 19 8 a
+  wait_window "Save As"
+  xdotool type --delay 20 room.wad
+  xdotool key Return
+  wait_window "Kiv Edit - $room"
+  wait_for "room.wad to be written" is_pwad "$room"
+  local got want="1 4 4 4 1 sides:0,0,0,0 thing:1@3200,-2400"
+  want+=" vertexes:2400,-1600 4000,-1600 4000,-3200 2400,-3200 lines:0-1,1-2,2-3,3-0"
+  got=$(describe_level "$room")
+  [ "$got" = "$want" ] || fail "the saved room holds \"$got\", not \"$want\""
+  choose_menu "$main_window" 19 8 x
+  wait_exit "$program_pid"
+
+  local built="$user_dir/work/room-built.wad"
+  printf '%s\n%s\n' "$room" "$built" | "$pex11" >"$scratch/pex11.log" 2>&1 || fail "pex11 ended with $?"
+  is_pwad "$built" || fail "pex11 wrote no level"
+  play_level "$built"
 }
 
 cases=$(declare -F | sed -n 's/^declare -f case_//p')

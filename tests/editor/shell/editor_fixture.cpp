@@ -8,21 +8,12 @@
 #include "editor/level/level.h"
 #include "editor/settings/shell_state.h"
 #include "editor/shell/startup.h"
+#include "editor/state/view_state.h"
 #include "editor/view/button_bar.h"
 #include "editor/view/map_draw.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
-
-std::vector<uint8_t> testPalette() {
-    std::vector<uint8_t> colours(768 * 2);
-    for (int i = 0; i < 256; ++i) {
-        colours[static_cast<size_t>(3 * i)] = static_cast<uint8_t>(i);
-        colours[static_cast<size_t>(3 * i + 1)] = static_cast<uint8_t>(255 - i);
-        colours[static_cast<size_t>(3 * i + 2)] = static_cast<uint8_t>(i / 2);
-    }
-    return colours;
-}
 
 // The answering window of answerNextDialog.
 constexpr UINT answerMessage = WM_USER + 100;
@@ -53,6 +44,16 @@ HWND answeringWindow() {
 }
 
 }  // namespace
+
+std::vector<uint8_t> testPalette() {
+    std::vector<uint8_t> colours(768 * 2);
+    for (int i = 0; i < 256; ++i) {
+        colours[static_cast<size_t>(3 * i)] = static_cast<uint8_t>(i);
+        colours[static_cast<size_t>(3 * i + 1)] = static_cast<uint8_t>(255 - i);
+        colours[static_cast<size_t>(3 * i + 2)] = static_cast<uint8_t>(i / 2);
+    }
+    return colours;
+}
 
 void answerNextDialog(std::function<void(HWND dialog)> act) {
     pendingAnswer = std::move(act);
@@ -113,6 +114,7 @@ void EditorTest::TearDown() {
     std::filesystem::current_path(startFolder);
     resetKernel();
     resetLevel();
+    resetModeFlags();
     resetMapDraw();
     resetGrid();
     resetShellState();

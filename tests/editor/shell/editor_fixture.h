@@ -16,6 +16,9 @@
 #include "platform/user/user.h"
 #include "tests/support/wad_builder.h"
 
+// A PLAYPAL lump of two palettes: colour i of the first is (i, 255 - i, i / 2).
+std::vector<uint8_t> testPalette();
+
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -66,3 +66,22 @@ TEST_F(ViewStateTest, FitViewCentresTheBoundingBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The division by the scale is done by a multiplication: it must truncate
+// toward zero exactly as a division does, for every 16-bit value and scale.
+TEST_F(ViewStateTest, MapToPixelDividesExactlyAtEveryScale) {
+    viewOffsetX = viewOffsetY = 0;
+    for (int16_t scale = 1; scale <= 20; ++scale) {
+        viewScale = scale;
+        for (int n = -32768; n <= 32767; ++n) {
+            const auto v = static_cast<int16_t>(n);
+            const Point16 p = mapToPixel(v, static_cast<int16_t>(-n == 32768 ? -32768 : -n));
+            ASSERT_EQ(p.x, n / scale) << n << " / " << scale;
+            ASSERT_EQ(p.y, n / scale) << "-(" << -n << ") / " << scale;
+        }
+    }
+}
+
+}  // namespace

@@ -170,6 +170,26 @@ TEST_F(MapDrawTest, WithoutLinesOnlyTheBackground) {
         for (int x = 0; x < size; x += 7) ASSERT_EQ(at(x, y), backgroundColour) << x << "," << y;
 }
 
+// The tick sits at the line's true middle and points to its right side even
+// where 16-bit sums of the ends would wrap: a line from (20000, 0) up to
+// (20000, 100) ticks at (20000, 50) toward +x; a line from (-20000, 0) to
+// (20000, 0), 40000 units long, ticks at (0, 0) toward -y.
+TEST_F(MapDrawTest, TicksOfFarAndLongLines) {
+    useLevel({{20000, 0}, {20000, 100}}, {{0, 1, 0, 0, 0, 0, -1}});
+    viewScale = 1;
+    viewOffsetX = -19900;  // map x 20000 at pixel 100
+    viewOffsetY = -150;    // map y 50 at pixel 100
+    paint(linedefMode);
+    EXPECT_EQ(at(108, 100), normalColour);
+    EXPECT_EQ(at(92, 100), backgroundColour);
+
+    useLevel({{-20000, 0}, {20000, 0}}, {{0, 1, 0, 0, 0, 0, -1}});
+    centreView();
+    paint(linedefMode);
+    EXPECT_EQ(at(100, 108), normalColour) << "below the line: map -y";
+    EXPECT_EQ(at(100, 92), backgroundColour);
+}
+
 // Indexes read from a file may be anything; such a linedef draws nothing.
 // A vertex near the end of the 16-bit range wraps where the view adds its
 // offset, and is drawn wherever the wrapped value lands.
