@@ -98,6 +98,39 @@ void planSubtree(PlannedSide& top) {
 // their candidates; shorter ones become subtrees planned side by side.
 constexpr size_t sharedListSize = 2048;
 
+bool largerList(const PlannedSide* a, const PlannedSide* b) { return a->segs.size() > b->segs.size(); }
+
+// Lists this short are not worth waking the other threads for.
+constexpr size_t leastSharedList = 256;
+
+// Divides the largest subtree list with all threads, as long as it holds more
+// than a thread's share of all subtree segs: otherwise the thread planning it
+// would still be at work when the others have run out of subtrees (most
+// levels leave only two or three lists below sharedListSize). Only the order
+// of the planning changes, not what is planned, so the bytes are those of
+// any thread count; the vertex check stays with the larger lists, whose
+// divisions come in one order for any thread count.
+void balanceSubtrees(std::vector<PlannedSide*>& subtrees, WorkerPool* workers) {
+    const auto threads = static_cast<size_t>(workers->threads());
+    if (threads < 2) return;
+    size_t total = 0;
+    for (const PlannedSide* side : subtrees) total += side->segs.size();
+    while (!subtrees.empty() && !planningStopped()) {
+        const auto largest = std::min_element(subtrees.begin(), subtrees.end(), largerList);
+        PlannedSide* side = *largest;
+        const size_t size = side->segs.size();
+        if (size < leastSharedList || size * threads <= total) return;
+        subtrees.erase(largest);
+        total -= size;
+        if (!needsNode(side->segs)) continue;
+        side->node = planDivision(std::move(side->segs), workers);
+        for (PlannedSide* child : {&side->node->right, &side->node->left}) {
+            total += child->segs.size();
+            subtrees.push_back(child);
+        }
+    }
+}
+
 std::unique_ptr<PlannedNode> planTree(SegList list) {
     WorkerPool* workers = partitionWorkers.get();
     plannedNodes.store(0);
@@ -116,9 +149,9 @@ std::unique_ptr<PlannedNode> planTree(SegList list) {
             pending.push_back(&side->node->left);
         }
     }
+    if (workers) balanceSubtrees(subtrees, workers);
     // The largest first, so that the threads finish together.
-    std::stable_sort(subtrees.begin(), subtrees.end(),
-                     [](const PlannedSide* a, const PlannedSide* b) { return a->segs.size() > b->segs.size(); });
+    std::stable_sort(subtrees.begin(), subtrees.end(), largerList);
     std::atomic<size_t> next{0};
     auto work = [&](int) {
         for (size_t k; (k = next.fetch_add(1)) < subtrees.size();) planSubtree(*subtrees[k]);

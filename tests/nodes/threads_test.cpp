@@ -24,12 +24,17 @@ std::vector<uint8_t> buildWithThreads(const std::vector<uint8_t>& wad, const cha
     return out;
 }
 
-// The largest Freedoom level: its big lists are searched on all threads.
-TEST(ThreadsTest, SameBytesOnOneAndFourThreads) {
-    const auto wad = extractLevelPwad(gameDataPath("freedoom2.wad"), "MAP12");
-    const auto one = buildWithThreads(wad, "1");
-    ASSERT_FALSE(one.empty());
-    EXPECT_EQ(buildWithThreads(wad, "4"), one);
+// The largest Freedoom level, whose big lists are searched on all threads,
+// and a middle-sized one, whose first division leaves a few lists that the
+// threads then divide together: each count shares other divisions.
+TEST(ThreadsTest, SameBytesAtEveryThreadCount) {
+    for (const char* level : {"MAP12", "MAP11"}) {
+        const auto wad = extractLevelPwad(gameDataPath("freedoom2.wad"), level);
+        const auto one = buildWithThreads(wad, "1");
+        ASSERT_FALSE(one.empty()) << level;
+        for (const char* threads : {"2", "3", "4", "7"})
+            EXPECT_EQ(buildWithThreads(wad, threads), one) << level << " on " << threads << " threads";
+    }
 }
 
 }  // namespace
