@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "nodes/geometry.h"
@@ -74,12 +75,12 @@ struct SideCount {
     int64_t right = 0, left = 0, counted = 0;
 };
 
-// Adds one seg (at list position `position`) to the count of candidate q.
-void countSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
-              SideCount& c) {
-    ++c.counted;
-    // The candidate itself needs no case of its own: it is collinear with its
-    // line and runs its way (a candidate has a length), so it goes right.
+// Adds a seg that crosses the line strictly, or lies on it, to the count of
+// candidate q: a crossing seg is cut unless an end lies within 2 units of the
+// cut point. The candidate itself needs no case of its own: it is collinear
+// with its line and runs its way (a candidate has a length), so it goes right.
+void countSpecialSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
+                     SideCount& c) {
     const int flags = classifySeg(line, seg);
     if (isCut(flags)) {
         ++c.right;
@@ -89,6 +90,54 @@ void countSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const 
     } else {
         if (touchesLeft(flags)) ++c.left;
         if (touchesRight(flags)) ++c.right;
+    }
+}
+
+// Two side values at a time (GCC's vector extension, which clang shares; SSE2
+// on x86-64) and their comparisons as masks of all ones or zeros.
+using Doubles = double __attribute__((vector_size(16)));
+using Masks = int64_t __attribute__((vector_size(16)));
+constexpr uint32_t lanes = 2;
+static_assert(SegTree::slotGroup % lanes == 0);
+inline Doubles loadDoubles(const double* p) {
+    Doubles v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Counts the segs of one leaf against candidate q. The side values of all
+// their ends come first, and the segs wholly on one side (touching the line
+// or not) are counted without a branch; only the segs that cross the line or
+// lie on it, a few a leaf, are then classified one by one.
+void countLeaf(const PartitionLine& line, const ListGeometry& g, const SegTree& tree, size_t q,
+               const SegTree::TreeNode& leaf, SideCount& c) {
+    const SegTree::EndArrays& e = tree.leafEndArrays();
+    const auto a = static_cast<double>(line.a), b = static_cast<double>(line.b), k = static_cast<double>(line.c);
+    const uint32_t n = leaf.end - leaf.begin;
+    const double *x1 = e.x1.data() + leaf.slot, *y1 = e.y1.data() + leaf.slot;
+    const double *x2 = e.x2.data() + leaf.slot, *y2 = e.y2.data() + leaf.slot;
+    const Doubles zero{};
+    Masks right{}, left{}, special{}, bits{1, 2};
+    // The padding's NaNs compare false: on neither side, marked special, and
+    // masked off below.
+    for (uint32_t i = 0; i < n; i += lanes) {
+        const Doubles d1 = k - a * loadDoubles(x1 + i) + b * loadDoubles(y1 + i);
+        const Doubles d2 = k - a * loadDoubles(x2 + i) + b * loadDoubles(y2 + i);
+        const Doubles greater = d1 > d2 ? d1 : d2, less = d1 < d2 ? d1 : d2;
+        const Masks toRight = greater > zero, toLeft = less < zero;
+        const Masks oneSide = toRight ^ toLeft;  // else both (a crossing) or neither (on the line)
+        right -= toRight & oneSide;
+        left -= toLeft & oneSide;
+        special |= ~oneSide & bits;
+        bits <<= lanes;
+    }
+    c.right += right[0] + right[1];
+    c.left += left[0] + left[1];
+    c.counted += n;
+    const uint64_t specialBits = static_cast<uint64_t>(special[0] | special[1]) & ((uint64_t{1} << n) - 1);
+    for (uint64_t rest = specialBits; rest != 0; rest &= rest - 1) {
+        const uint32_t i = leaf.begin + static_cast<uint32_t>(std::countr_zero(rest));
+        countSpecialSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
     }
 }
 
@@ -141,9 +190,7 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
     }
     for (const int32_t index : touchedLeaves) {
         if (cannotWin(c, total, q, best)) return;
-        const SegTree::TreeNode& leaf = treeNodes[index];
-        for (uint32_t i = leaf.begin; i < leaf.end; ++i)
-            countSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
+        countLeaf(line, g, tree, q, treeNodes[index], c);
     }
     if (c.right == 0 || c.left == 0) return;
     const Score mine = score(std::max(c.right, c.left) + 8 * (c.right + c.left - total), q);

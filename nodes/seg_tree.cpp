@@ -1,10 +1,9 @@
 #include "nodes/seg_tree.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
-
-constexpr uint32_t leafSize = 32;
 
 SegTree::Box boxOf(const SegEnds& e) {
     return {std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
@@ -23,6 +22,21 @@ SegTree::SegTree(const std::vector<SegEnds>& ends) : leafPositions_(ends.size())
     build(ends, 0, 0, static_cast<uint32_t>(ends.size()));
     leafEnds_.reserve(ends.size());
     for (const uint32_t position : leafPositions_) leafEnds_.push_back(ends[position]);
+    EndArrays& a = leafEndArrays_;
+    for (std::vector<double>* v : {&a.x1, &a.y1, &a.x2, &a.y2}) v->reserve(ends.size() + ends.size() / 4 + slotGroup);
+    for (TreeNode& node : nodes_) {
+        if (node.first >= 0) continue;
+        node.slot = static_cast<uint32_t>(a.x1.size());
+        for (uint32_t i = node.begin; i < node.end; ++i) {
+            a.x1.push_back(leafEnds_[i].x1);
+            a.y1.push_back(leafEnds_[i].y1);
+            a.x2.push_back(leafEnds_[i].x2);
+            a.y2.push_back(leafEnds_[i].y2);
+        }
+        while (a.x1.size() % slotGroup != 0)
+            for (std::vector<double>* v : {&a.x1, &a.y1, &a.x2, &a.y2})
+                v->push_back(std::numeric_limits<double>::quiet_NaN());
+    }
 }
 
 // Splits at the median of the seg midpoints along the box's longer side, so
@@ -30,8 +44,8 @@ SegTree::SegTree(const std::vector<SegEnds>& ends) : leafPositions_(ends.size())
 void SegTree::build(const std::vector<SegEnds>& ends, int32_t node, uint32_t begin, uint32_t end) {
     Box box = boxOf(ends[leafPositions_[begin]]);
     for (uint32_t i = begin + 1; i < end; ++i) box = merged(box, boxOf(ends[leafPositions_[i]]));
-    nodes_[static_cast<size_t>(node)] = {box, begin, end, -1};
-    if (end - begin <= leafSize) return;
+    nodes_[static_cast<size_t>(node)] = {box, begin, end, -1, 0};
+    if (end - begin <= leafSize) return;  // a leaf
     const bool alongX = box.xmax - box.xmin >= box.ymax - box.ymin;
     const uint32_t split = begin + (end - begin) / 2;
     std::nth_element(leafPositions_.begin() + begin, leafPositions_.begin() + split, leafPositions_.begin() + end,
