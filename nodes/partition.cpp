@@ -32,7 +32,7 @@ namespace {
 struct ListGeometry {
     std::vector<SegEnds> ends;  // in list order
     std::vector<int16_t> directions;
-    std::vector<PartitionLine> lines;  // of the segs of nonzero length
+    std::vector<PartitionLine> lines;  // of every seg (no slope terms for a zero-length seg)
 };
 
 bool zeroLength(const SegEnds& e) { return e.x1 == e.x2 && e.y1 == e.y2; }
@@ -41,11 +41,11 @@ ListGeometry listGeometry(const SegList& list) {
     ListGeometry g;
     g.ends.reserve(list.size());
     g.directions.reserve(list.size());
-    g.lines.resize(list.size());
+    g.lines.reserve(list.size());
     for (const WorkSeg& s : list) {
         g.ends.push_back(segEnds(s));
         g.directions.push_back(s.direction);
-        if (!zeroLength(g.ends.back())) g.lines[g.ends.size() - 1] = partitionLine(g.ends.back());
+        g.lines.push_back(partitionLine(g.ends.back()));
     }
     return g;
 }
@@ -81,7 +81,7 @@ struct SideCount {
 // with its line and runs its way (a candidate has a length), so it goes right.
 void countSpecialSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
                      SideCount& c) {
-    const int flags = classifySeg(line, seg);
+    const int flags = classifySeg(line, seg, g.lines[position]);
     if (isCut(flags)) {
         ++c.right;
         ++c.left;
