@@ -155,42 +155,46 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
     const SegTree::TreeNode* treeNodes = tree.treeNodes().data();
     const BoxSides sides(line);
     // Boxes the line passes through: leaves wait in touchedLeaves, inner
-    // boxes on a stack. The tree is at most SegTree::maxDepth deep, and the
-    // walk keeps at most one box of each depth on the stack, and the root.
-    int32_t pending[SegTree::maxDepth + 2];
-    size_t pendingCount = 0;
-    thread_local std::vector<int32_t> touchedLeaves;
-    touchedLeaves.clear();
+    // boxes in a queue, so that the walk goes down the tree level by level
+    // (the larger boxes first). Each box enters at most once.
+    thread_local std::vector<int32_t> openBoxes, touchedLeaves;
+    const size_t boxCount = tree.treeNodes().size();
+    if (openBoxes.size() <= boxCount) {
+        openBoxes.resize(boxCount + 1);
+        touchedLeaves.resize(boxCount + 1);
+    }
+    int32_t* const open = openBoxes.data();
+    int32_t* const leaves = touchedLeaves.data();
+    size_t openFirst = 0, openEnd = 0, leafCount = 0;
     SideCount c;
-    // Counts a box wholly on one side at once, or keeps it for later; false
-    // when the candidate can no longer win. Both children of a box are
-    // placed before either is opened, so that a lopsided candidate is given
-    // up as early as possible.
+    // Counts a box wholly on one side at once, or keeps it for later, without
+    // a branch: the box is written at the end of both lists, and the list it
+    // belongs to grows by one.
     auto place = [&](int32_t index) {
         const SegTree::TreeNode& node = treeNodes[index];
         const int64_t segsHere = node.end - node.begin;
-        if (sides.least(node.box) > 0) {  // wholly right: every end strictly right
-            c.right += segsHere;
-        } else if (sides.greatest(node.box) < 0) {  // wholly left
-            c.left += segsHere;
-        } else {
-            if (node.first < 0)
-                touchedLeaves.push_back(index);
-            else
-                pending[pendingCount++] = index;
-            return true;
-        }
-        c.counted += segsHere;
-        return !cannotWin(c, total, q, best);
+        const int64_t right = sides.least(node.box) > 0;    // every end strictly right
+        const int64_t left = sides.greatest(node.box) < 0;  // every end strictly left
+        c.right += right * segsHere;
+        c.left += left * segsHere;
+        c.counted += (right + left) * segsHere;
+        const auto touched = static_cast<size_t>(1 - right - left);
+        const size_t leaf = node.first < 0;
+        leaves[leafCount] = index;
+        leafCount += touched & leaf;
+        open[openEnd] = index;
+        openEnd += touched & (leaf ^ 1);
     };
-    if (!place(0)) return;
-    while (pendingCount != 0) {
-        const int32_t first = treeNodes[pending[--pendingCount]].first;
-        if (!place(first) || !place(first + 1)) return;
-    }
-    for (const int32_t index : touchedLeaves) {
+    place(0);
+    while (openFirst != openEnd) {
         if (cannotWin(c, total, q, best)) return;
-        countLeaf(line, g, tree, q, treeNodes[index], c);
+        const int32_t first = treeNodes[open[openFirst++]].first;
+        place(first);
+        place(first + 1);
+    }
+    for (size_t k = 0; k < leafCount; ++k) {
+        if (cannotWin(c, total, q, best)) return;
+        countLeaf(line, g, tree, q, treeNodes[leaves[k]], c);
     }
     if (c.right == 0 || c.left == 0) return;
     const Score mine = score(std::max(c.right, c.left) + 8 * (c.right + c.left - total), q);
