@@ -27,11 +27,13 @@ PartitionLine partitionLine(const SegEnds& ends) {
 
 // Half away from zero, then truncated toward zero. A point that no 16-bit
 // coordinate can hold (only from near-parallel hostile input) is held at the
-// range's edge instead of overflowing.
+// range's edge instead of overflowing. Without a branch on the sign, which
+// no predictor guesses: adding -0.5 is subtracting 0.5, and -0.0 + -0.5 and
+// 0.0 + 0.5 both truncate to 0.
 static int16_t roundCoordinate(double v) {
-    double r = v >= 0 ? v + 0.5 : v - 0.5;
+    double r = v + std::copysign(0.5, v);
     if (std::isnan(r)) r = 0;
-    r = std::clamp(r, -32768.0, 32767.0);
+    r = std::min(std::max(r, -32768.0), 32767.0);
     return static_cast<int16_t>(static_cast<int32_t>(r));
 }
 
