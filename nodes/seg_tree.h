@@ -48,7 +48,8 @@ public:
     const EndArrays& leafEndArrays() const { return leafEndArrays_; }
 
 private:
-    void build(const std::vector<SegEnds>& ends, int32_t node, uint32_t begin, uint32_t end);
+    struct Item;  // a seg's ends and its position in the list
+    void build(std::vector<Item>& items, int32_t node, uint32_t begin, uint32_t end);
 
     std::vector<TreeNode> nodes_;
     std::vector<SegEnds> leafEnds_;
