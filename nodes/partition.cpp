@@ -97,6 +97,7 @@ void countSpecialSeg(const PartitionLine& line, const ListGeometry& g, size_t q,
 // on x86-64) and their comparisons as masks of all ones or zeros.
 using Doubles = double __attribute__((vector_size(16)));
 using Masks = int64_t __attribute__((vector_size(16)));
+using Bits = uint64_t __attribute__((vector_size(16)));
 constexpr uint32_t lanes = 2;
 static_assert(SegTree::slotGroup % lanes == 0);
 inline Doubles loadDoubles(const double* p) {
@@ -117,7 +118,8 @@ void countLeaf(const PartitionLine& line, const ListGeometry& g, const SegTree& 
     const double *x1 = e.x1.data() + leaf.slot, *y1 = e.y1.data() + leaf.slot;
     const double *x2 = e.x2.data() + leaf.slot, *y2 = e.y2.data() + leaf.slot;
     const Doubles zero{};
-    Masks right{}, left{}, special{}, bits{1, 2};
+    Masks right{}, left{};
+    Bits special{}, bits{1, 2};
     // The padding's NaNs compare false: on neither side, marked special, and
     // masked off below.
     for (uint32_t i = 0; i < n; i += lanes) {
@@ -128,13 +130,13 @@ void countLeaf(const PartitionLine& line, const ListGeometry& g, const SegTree& 
         const Masks oneSide = toRight ^ toLeft;  // else both (a crossing) or neither (on the line)
         right -= toRight & oneSide;
         left -= toLeft & oneSide;
-        special |= ~oneSide & bits;
+        special |= std::bit_cast<Bits>(~oneSide) & bits;
         bits <<= lanes;
     }
     c.right += right[0] + right[1];
     c.left += left[0] + left[1];
     c.counted += n;
-    const uint64_t specialBits = static_cast<uint64_t>(special[0] | special[1]) & ((uint64_t{1} << n) - 1);
+    const uint64_t specialBits = (special[0] | special[1]) & (~uint64_t{0} >> (64 - n));
     for (uint64_t rest = specialBits; rest != 0; rest &= rest - 1) {
         const uint32_t i = leaf.begin + static_cast<uint32_t>(std::countr_zero(rest));
         countSpecialSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);

@@ -20,8 +20,8 @@ public:
     // Depth of the deepest box (the root's is 0): lists are split at the
     // median, and a list holds fewer than 2^32 segs.
     static constexpr size_t maxDepth = 32;
-    // Segs a leaf holds at most (a leaf's segs fit the bits of a uint32_t).
-    static constexpr uint32_t leafSize = 32;
+    // Segs a leaf holds at most (a leaf's segs fit the bits of a uint64_t).
+    static constexpr uint32_t leafSize = 64;
 
     struct Box {
         int32_t xmin, ymin, xmax, ymax;
