@@ -20,6 +20,50 @@ struct SegTree::Item {
     uint32_t position;
 };
 
+namespace {
+
+// Twice the seg's midpoint along one axis.
+int32_t midpointKey(const SegTree::Item& item, bool alongX) {
+    return alongX ? item.ends.x1 + item.ends.x2 : item.ends.y1 + item.ends.y2;
+}
+
+// Reorders items[begin, end) as std::nth_element would put `split` in place
+// (no greater key before it, no smaller after). A quickselect whose partition
+// step has no branch on the keys, which no predictor guesses: each item is
+// swapped to the end of the smaller ones, which grows only when it is
+// smaller than the pivot. Many equal keys (walls on one line) would make it
+// quadratic, so after a few rounds std::nth_element does the rest.
+void selectMedian(SegTree::Item* items, uint32_t begin, uint32_t split, uint32_t end, bool alongX) {
+    const auto key = [&](uint32_t i) { return midpointKey(items[i], alongX); };
+    for (int rounds = 0; end - begin > 16 && rounds < 24; ++rounds) {
+        // The pivot, the median of three keys, goes last.
+        const uint32_t middle = begin + (end - begin) / 2, last = end - 1;
+        if (key(middle) < key(begin)) std::swap(items[middle], items[begin]);
+        if (key(last) < key(middle)) std::swap(items[last], items[middle]);
+        if (key(middle) < key(begin)) std::swap(items[middle], items[begin]);
+        std::swap(items[middle], items[last]);
+        const int32_t pivot = key(last);
+        uint32_t smaller = begin;
+        for (uint32_t i = begin; i < last; ++i) {
+            const SegTree::Item item = items[i];
+            items[i] = items[smaller];
+            items[smaller] = item;
+            smaller += midpointKey(item, alongX) < pivot;
+        }
+        std::swap(items[smaller], items[last]);
+        if (smaller == split) return;
+        if (split < smaller)
+            end = smaller;
+        else
+            begin = smaller + 1;
+    }
+    std::nth_element(items + begin, items + split, items + end, [&](const SegTree::Item& a, const SegTree::Item& b) {
+        return midpointKey(a, alongX) < midpointKey(b, alongX);
+    });
+}
+
+}  // namespace
+
 SegTree::SegTree(const std::vector<SegEnds>& ends) {
     // The build moves the ends themselves, not indexes to them, so that its
     // scans and comparisons read memory in order.
@@ -60,12 +104,7 @@ void SegTree::build(std::vector<Item>& items, int32_t node, uint32_t begin, uint
     if (end - begin <= leafSize) return;  // a leaf
     const bool alongX = box.xmax - box.xmin >= box.ymax - box.ymin;
     const uint32_t split = begin + (end - begin) / 2;
-    std::nth_element(items.begin() + begin, items.begin() + split, items.begin() + end,
-                     [&](const Item& a, const Item& b) {
-                         const SegEnds& p = a.ends;
-                         const SegEnds& q = b.ends;
-                         return alongX ? p.x1 + p.x2 < q.x1 + q.x2 : p.y1 + p.y2 < q.y1 + q.y2;
-                     });
+    selectMedian(items.data(), begin, split, end, alongX);
     const auto first = static_cast<int32_t>(nodes_.size());
     nodes_[static_cast<size_t>(node)].first = first;
     nodes_.push_back({});

@@ -17,9 +17,6 @@ public:
     // `ends` in list order.
     explicit SegTree(const std::vector<SegEnds>& ends);
 
-    // Depth of the deepest box (the root's is 0): lists are split at the
-    // median, and a list holds fewer than 2^32 segs.
-    static constexpr size_t maxDepth = 32;
     // Segs a leaf holds at most (a leaf's segs fit the bits of a uint64_t).
     static constexpr uint32_t leafSize = 64;
 
@@ -47,8 +44,9 @@ public:
     };
     const EndArrays& leafEndArrays() const { return leafEndArrays_; }
 
+    struct Item;  // a seg's ends and its position in the list, while building
+
 private:
-    struct Item;  // a seg's ends and its position in the list
     void build(std::vector<Item>& items, int32_t node, uint32_t begin, uint32_t end);
 
     std::vector<TreeNode> nodes_;
