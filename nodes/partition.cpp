@@ -81,6 +81,7 @@ struct SideCount {
 // with its line and runs its way (a candidate has a length), so it goes right.
 void countSpecialSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
                      SideCount& c) {
+    ++c.counted;
     const int flags = classifySeg(line, seg, g.lines[position]);
     if (isCut(flags)) {
         ++c.right;
@@ -106,12 +107,11 @@ inline Doubles loadDoubles(const double* p) {
     return v;
 }
 
-// Counts the segs of one leaf against candidate q. The side values of all
-// their ends come first, and the segs wholly on one side (touching the line
-// or not) are counted without a branch; only the segs that cross the line or
-// lie on it, a few a leaf, are then classified one by one.
-void countLeaf(const PartitionLine& line, const ListGeometry& g, const SegTree& tree, size_t q,
-               const SegTree::TreeNode& leaf, SideCount& c) {
+// Counts the segs of one leaf that lie wholly on one side of the line
+// (touching it or not), without a branch: the side values of all their ends
+// come first. Returns the others, those that cross the line or lie on it, as
+// bits (seg leaf.begin + i is bit i), to be classified one by one.
+uint64_t countLeaf(const PartitionLine& line, const SegTree& tree, const SegTree::TreeNode& leaf, SideCount& c) {
     const SegTree::EndArrays& e = tree.leafEndArrays();
     const auto a = static_cast<double>(line.a), b = static_cast<double>(line.b), k = static_cast<double>(line.c);
     const uint32_t n = leaf.end - leaf.begin;
@@ -133,14 +133,11 @@ void countLeaf(const PartitionLine& line, const ListGeometry& g, const SegTree& 
         special |= std::bit_cast<Bits>(~oneSide) & bits;
         bits <<= lanes;
     }
+    const uint64_t specialBits = (special[0] | special[1]) & (~uint64_t{0} >> (64 - n));
     c.right += right[0] + right[1];
     c.left += left[0] + left[1];
-    c.counted += n;
-    const uint64_t specialBits = (special[0] | special[1]) & (~uint64_t{0} >> (64 - n));
-    for (uint64_t rest = specialBits; rest != 0; rest &= rest - 1) {
-        const uint32_t i = leaf.begin + static_cast<uint32_t>(std::countr_zero(rest));
-        countSpecialSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
-    }
+    c.counted += static_cast<int64_t>(n) - std::popcount(specialBits);
+    return specialBits;
 }
 
 bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Score>& best) {
@@ -194,9 +191,22 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
         place(first);
         place(first + 1);
     }
+    // The segs that cross the line or lie on it cost the most to classify:
+    // they come after all the others, so that a candidate given up on those
+    // never classifies them.
+    thread_local std::vector<uint64_t> leafSpecials;
+    if (leafSpecials.size() <= boxCount) leafSpecials.resize(boxCount + 1);
     for (size_t k = 0; k < leafCount; ++k) {
         if (cannotWin(c, total, q, best)) return;
-        countLeaf(line, g, tree, q, treeNodes[leaves[k]], c);
+        leafSpecials[k] = countLeaf(line, tree, treeNodes[leaves[k]], c);
+    }
+    for (size_t k = 0; k < leafCount; ++k) {
+        const uint32_t begin = treeNodes[leaves[k]].begin;
+        for (uint64_t rest = leafSpecials[k]; rest != 0; rest &= rest - 1) {
+            if (cannotWin(c, total, q, best)) return;
+            const uint32_t i = begin + static_cast<uint32_t>(std::countr_zero(rest));
+            countSpecialSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
+        }
     }
     if (c.right == 0 || c.left == 0) return;
     const Score mine = score(std::max(c.right, c.left) + 8 * (c.right + c.left - total), q);
