@@ -94,50 +94,84 @@ void countSpecialSeg(const PartitionLine& line, const ListGeometry& g, size_t q,
     }
 }
 
-// Two side values at a time (GCC's vector extension, which clang shares; SSE2
-// on x86-64) and their comparisons as masks of all ones or zeros.
-using Doubles = double __attribute__((vector_size(16)));
-using Masks = int64_t __attribute__((vector_size(16)));
-using Bits = uint64_t __attribute__((vector_size(16)));
-constexpr uint32_t lanes = 2;
+// Four side values at a time (GCC's vector extension, which clang shares;
+// SSE2 on x86-64) and their comparisons as masks of all ones or zeros.
+using Floats = float __attribute__((vector_size(16)));
+using Masks = int32_t __attribute__((vector_size(16)));
+using Bits = uint32_t __attribute__((vector_size(16)));
+constexpr uint32_t lanes = 4;
 static_assert(SegTree::slotGroup % lanes == 0);
-inline Doubles loadDoubles(const double* p) {
-    Doubles v;
+inline Floats loadFloats(const float* p) {
+    Floats v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+
+// Below this, whole numbers are exact in float, and so are their sums and
+// differences up to twice as much.
+constexpr int64_t floatExact = int64_t{1} << 23;
 
 // Counts the segs of one leaf that lie wholly on one side of the line
 // (touching it or not), without a branch: the side values of all their ends
 // come first. Returns the others, those that cross the line or lie on it, as
 // bits (seg leaf.begin + i is bit i), to be classified one by one.
+//
+// The side values are worked out from the leaf's corner: d = d0 - a x' + b y'
+// with x' and y' the offsets from it. When |a| w + |b| h (w and h the leaf
+// box's sides) and |d0| are below 2^23, every product and sum is a whole
+// number below 2^24, exact in float; otherwise (a long line against a wide
+// leaf, seldom) the side values are worked out in 64 bits, seg by seg.
 uint64_t countLeaf(const PartitionLine& line, const SegTree& tree, const SegTree::TreeNode& leaf, SideCount& c) {
-    const SegTree::EndArrays& e = tree.leafEndArrays();
-    const auto a = static_cast<double>(line.a), b = static_cast<double>(line.b), k = static_cast<double>(line.c);
     const uint32_t n = leaf.end - leaf.begin;
-    const double *x1 = e.x1.data() + leaf.slot, *y1 = e.y1.data() + leaf.slot;
-    const double *x2 = e.x2.data() + leaf.slot, *y2 = e.y2.data() + leaf.slot;
-    const Doubles zero{};
-    Masks right{}, left{};
-    Bits special{}, bits{1, 2};
-    // The padding's NaNs compare false: on neither side, marked special, and
-    // masked off below.
-    for (uint32_t i = 0; i < n; i += lanes) {
-        const Doubles d1 = k - a * loadDoubles(x1 + i) + b * loadDoubles(y1 + i);
-        const Doubles d2 = k - a * loadDoubles(x2 + i) + b * loadDoubles(y2 + i);
-        const Doubles greater = d1 > d2 ? d1 : d2, less = d1 < d2 ? d1 : d2;
-        const Masks toRight = greater > zero, toLeft = less < zero;
-        const Masks oneSide = toRight ^ toLeft;  // else both (a crossing) or neither (on the line)
-        right -= toRight & oneSide;
-        left -= toLeft & oneSide;
-        special |= std::bit_cast<Bits>(~oneSide) & bits;
-        bits <<= lanes;
+    const SegTree::Box& box = leaf.box;
+    const int64_t d0 = sideValue(line, box.xmin, box.ymin);
+    const int64_t spread = std::abs(line.a) * (box.xmax - box.xmin) + std::abs(line.b) * (box.ymax - box.ymin);
+    if (spread > floatExact || std::abs(d0) > floatExact) {
+        uint64_t special = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const SegEnds& e = tree.leafEnds()[leaf.begin + i];
+            const int64_t d1 = sideValue(line, e.x1, e.y1), d2 = sideValue(line, e.x2, e.y2);
+            const bool toRight = d1 > 0 || d2 > 0, toLeft = d1 < 0 || d2 < 0;
+            if (toRight == toLeft) {
+                special |= uint64_t{1} << i;
+            } else {
+                c.right += toRight;
+                c.left += toLeft;
+                ++c.counted;
+            }
+        }
+        return special;
     }
-    const uint64_t specialBits = (special[0] | special[1]) & (~uint64_t{0} >> (64 - n));
-    c.right += right[0] + right[1];
-    c.left += left[0] + left[1];
-    c.counted += static_cast<int64_t>(n) - std::popcount(specialBits);
-    return specialBits;
+    const SegTree::EndArrays& e = tree.leafEndArrays();
+    const auto a = static_cast<float>(line.a), b = static_cast<float>(line.b), k = static_cast<float>(d0);
+    const float *x1 = e.x1.data() + leaf.slot, *y1 = e.y1.data() + leaf.slot;
+    const float *x2 = e.x2.data() + leaf.slot, *y2 = e.y2.data() + leaf.slot;
+    const Floats zero{};
+    Masks right{}, left{}, oneSided{};
+    // Up to 32 segs from `first` on; the padding's NaNs compare false: on
+    // neither side, marked special, and masked off below.
+    const auto count = [&](uint32_t first, uint32_t end) {
+        Bits special{}, bits{1, 2, 4, 8};
+        for (uint32_t i = first; i < end; i += lanes) {
+            const Floats d1 = k - a * loadFloats(x1 + i) + b * loadFloats(y1 + i);
+            const Floats d2 = k - a * loadFloats(x2 + i) + b * loadFloats(y2 + i);
+            const Floats greater = d1 > d2 ? d1 : d2, less = d1 < d2 ? d1 : d2;
+            const Masks toRight = greater > zero, toLeft = less < zero;
+            const Masks oneSide = toRight ^ toLeft;  // else both (a crossing) or neither (on the line)
+            right -= toRight & oneSide;
+            left -= toLeft & oneSide;
+            oneSided -= oneSide;
+            special |= std::bit_cast<Bits>(~oneSide) & bits;
+            bits <<= lanes;
+        }
+        return uint64_t{special[0] | special[1] | special[2] | special[3]};
+    };
+    const uint32_t half = std::min(n, 32u);
+    const uint64_t special = count(0, half) | (count(half, n) << 32);
+    c.right += right[0] + right[1] + right[2] + right[3];
+    c.left += left[0] + left[1] + left[2] + left[3];
+    c.counted += oneSided[0] + oneSided[1] + oneSided[2] + oneSided[3];
+    return special & (~uint64_t{0} >> (64 - n));
 }
 
 bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Score>& best) {

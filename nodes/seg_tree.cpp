@@ -79,19 +79,20 @@ SegTree::SegTree(const std::vector<SegEnds>& ends) {
         leafPositions_.push_back(item.position);
     }
     EndArrays& a = leafEndArrays_;
-    for (std::vector<double>* v : {&a.x1, &a.y1, &a.x2, &a.y2}) v->reserve(ends.size() + ends.size() / 4 + slotGroup);
+    for (std::vector<float>* v : {&a.x1, &a.y1, &a.x2, &a.y2}) v->reserve(ends.size() + ends.size() / 4 + slotGroup);
     for (TreeNode& node : nodes_) {
         if (node.first >= 0) continue;
         node.slot = static_cast<uint32_t>(a.x1.size());
+        const auto relative = [](int32_t v, int32_t corner) { return static_cast<float>(v - corner); };
         for (uint32_t i = node.begin; i < node.end; ++i) {
-            a.x1.push_back(leafEnds_[i].x1);
-            a.y1.push_back(leafEnds_[i].y1);
-            a.x2.push_back(leafEnds_[i].x2);
-            a.y2.push_back(leafEnds_[i].y2);
+            a.x1.push_back(relative(leafEnds_[i].x1, node.box.xmin));
+            a.y1.push_back(relative(leafEnds_[i].y1, node.box.ymin));
+            a.x2.push_back(relative(leafEnds_[i].x2, node.box.xmin));
+            a.y2.push_back(relative(leafEnds_[i].y2, node.box.ymin));
         }
         while (a.x1.size() % slotGroup != 0)
-            for (std::vector<double>* v : {&a.x1, &a.y1, &a.x2, &a.y2})
-                v->push_back(std::numeric_limits<double>::quiet_NaN());
+            for (std::vector<float>* v : {&a.x1, &a.y1, &a.x2, &a.y2})
+                v->push_back(std::numeric_limits<float>::quiet_NaN());
     }
 }
 

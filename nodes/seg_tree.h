@@ -34,13 +34,14 @@ public:
     // The segs in leaf order: their ends, and their positions in the list.
     const std::vector<SegEnds>& leafEnds() const { return leafEnds_; }
     const std::vector<uint32_t>& leafPositions() const { return leafPositions_; }
-    // The same ends by coordinate, as doubles, for counting a leaf without
-    // branches (a side value of 16-bit coordinates is an integer below 2^53,
-    // so it is exact in double). Each leaf's ends start at its slot and are
+    // The same ends by coordinate, for counting a leaf four segs at a time:
+    // as floats, less the corner (xmin, ymin) of the leaf's box, so that the
+    // side values of a line that is short against the leaf are whole numbers
+    // below 2^24, exact in float. Each leaf's ends start at its slot and are
     // followed by NaNs up to a multiple of slotGroup slots.
     static constexpr uint32_t slotGroup = 4;
     struct EndArrays {
-        std::vector<double> x1, y1, x2, y2;
+        std::vector<float> x1, y1, x2, y2;
     };
     const EndArrays& leafEndArrays() const { return leafEndArrays_; }
 
