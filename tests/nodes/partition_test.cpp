@@ -76,6 +76,42 @@ TEST(ClassifySegTest, EndsWithinTwoUnitsOfTheCutCountAsOnTheLine) {
     EXPECT_FALSE(isCut(startOn | endLeft));
 }
 
+// Counting skips the crossing point when neither end can be near it: the
+// flags are those worked out with the point, for random crossings all over
+// the plane, near its edges, nearly parallel to the line and ending near it.
+TEST(ClassifySegTest, CountingWithoutTheCutPointGivesTheSameFlags) {
+    std::mt19937 random(21);
+    std::uniform_int_distribution<int32_t> anywhere(-32768, 32767), edge(-32768, -32760), near(-4, 4);
+    int crossings = 0, nearEnds = 0;
+    for (int round = 0; round < 200000; ++round) {
+        const int kind = round % 4;
+        auto coordinate = [&] { return kind == 1 && random() % 2 ? edge(random) : anywhere(random); };
+        const SegEnds p{coordinate(), coordinate(), coordinate(), coordinate()};
+        if (p.x1 == p.x2 && p.y1 == p.y2) continue;
+        const PartitionLine line = partitionLine(p);
+        SegEnds s{coordinate(), coordinate(), coordinate(), coordinate()};
+        if (kind == 2) {  // nearly parallel: the line's direction, shifted and bent a little
+            s = {p.x1 + near(random), p.y1 + near(random), p.x2 + near(random), p.y2 + near(random)};
+            s = {std::clamp(s.x1, -32768, 32767), std::clamp(s.y1, -32768, 32767), std::clamp(s.x2, -32768, 32767),
+                 std::clamp(s.y2, -32768, 32767)};
+        } else if (kind == 3) {  // an end a few units from the crossing
+            const Point i = intersect(line, s);
+            s.x1 = std::clamp(i.x + near(random), -32768, 32767);
+            s.y1 = std::clamp(i.y + near(random), -32768, 32767);
+        }
+        Point cut{};
+        const int withPoint = classifySeg(line, s, &cut);
+        const int64_t d1 = sideValue(line, s.x1, s.y1), d2 = sideValue(line, s.x2, s.y2);
+        if ((d1 < 0) == (d2 > 0) && d1 != 0 && d2 != 0) {
+            ++crossings;
+            if (!isCut(withPoint)) ++nearEnds;
+        }
+        ASSERT_EQ(classifySeg(line, s), withPoint) << round;
+    }
+    EXPECT_GT(crossings, 50000);
+    EXPECT_GT(nearEnds, 1000);  // ends counted as on the line were met
+}
+
 TEST(IntersectTest, RoundsHalvesAwayFromZero) {
     const PartitionLine line = partitionLine({0, 0, 10, 0});
     const Point up = intersect(line, {2, -1, 3, 1});      // crosses at x = 2.5
