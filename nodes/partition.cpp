@@ -257,80 +257,85 @@ size_t chosenPosition(Score best, const ListGeometry& g) {
     return 0;
 }
 
-// The candidate lines of `known`, for finding the count of a candidate that
-// counts like one of them: an open-addressed table of positions + 1.
-class CountIndex {
-public:
-    explicit CountIndex(const std::vector<CandidateCount>& known) : known_(known) {
-        while ((size_t{1} << bits_) < 2 * known.size()) ++bits_;
-        slots_.assign(size_t{1} << bits_, 0);
-        for (uint32_t k = 0; k < known.size(); ++k) {
-            size_t slot = first(known[k].line, known[k].direction);
-            while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
-            slots_[slot] = k + 1;
-        }
-    }
-    const CandidateCount* find(const PartitionLine& line, int16_t direction) const {
-        for (size_t slot = first(line, direction); slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
-            const CandidateCount& c = known_[slots_[slot] - 1];
-            if (sameCount(c.line, c.direction, line, direction)) return &c;
-        }
-        return nullptr;
-    }
-
-private:
-    size_t first(const PartitionLine& line, int16_t direction) const {
-        return lineHash(line, direction) >> (64 - bits_);
-    }
-    const std::vector<CandidateCount>& known_;
-    int bits_ = 4;
-    std::vector<uint32_t> slots_;
-};
-
 // Fewer new lines than this are counted without the box tree.
 constexpr size_t plainlyCounted = 64;
 
-// The partition chosen from every candidate's full count, the counts taken
-// from `counts` where a candidate counts like one of its lines and made
-// otherwise; `counts` is left holding this list's candidates.
-size_t chooseCountedPartition(const ListGeometry& g, WorkerPool* workers, CandidateCounts& counts) {
-    const std::vector<uint32_t> candidates = distinctCandidates(g);
-    std::vector<CandidateCount> mine(candidates.size());
-    std::vector<uint32_t> unknown;
-    {
-        const CountIndex index(counts.lines);
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            const uint32_t q = candidates[k];
-            const CandidateCount* known = index.find(g.lines[q], g.directions[q]);
-            mine[k] = known ? *known : CandidateCount{g.lines[q], g.directions[q], -1, -1};
-            if (!known) unknown.push_back(static_cast<uint32_t>(k));
-        }
-    }
+// Counts the list against lines[k] for every k of `unknown`: a few lines (the
+// pieces of the last division's cuts) seg by seg, which costs less than
+// building the box tree; many through the box tree, shared among the threads.
+// The lists that carry counts lose a few segs at each division, so there is
+// too little work between two divisions to be worth waking the threads for.
+void countNewLines(const ListGeometry& g, WorkerPool* workers, const std::vector<uint32_t>& unknown,
+                   const std::vector<uint32_t>& positions, std::vector<CandidateCount>& lines) {
     if (unknown.size() < plainlyCounted) {
-        // A few new lines (the pieces of the last division's cuts): counted
-        // seg by seg, which costs less than building the box tree.
         for (const uint32_t k : unknown) {
-            CandidateCount& c = mine[k];
-            c.right = c.left = 0;
+            CandidateCount& c = lines[k];
             for (size_t i = 0; i < g.ends.size(); ++i)
                 addSeg(c.line, c.direction, g.ends[i], g.directions[i], c.right, c.left);
         }
-    } else {
-        const SegTree tree(g.ends);
-        const std::atomic<Score> noBound{~Score{0}};
-        forEachCandidate(unknown.size(), g.ends.size(), workers, [&](size_t u) {
-            CandidateCount& c = mine[unknown[u]];
-            SideCount full;
-            countCandidate(g, tree, candidates[unknown[u]], noBound, full);
-            c.right = full.right;
-            c.left = full.left;
-        });
+        return;
     }
+    const SegTree tree(g.ends);
+    const std::atomic<Score> noBound{~Score{0}};
+    forEachCandidate(unknown.size(), g.ends.size(), workers, [&](size_t u) {
+        SideCount full;
+        countCandidate(g, tree, positions[u], noBound, full);
+        lines[unknown[u]].right = full.right;
+        lines[unknown[u]].left = full.left;
+    });
+}
+
+// The partition chosen from every candidate's full count. One pass over the
+// list with a table of the lines of `counts` finds each candidate (the first
+// seg of each line, as in distinctCandidates) and its count; the lines that
+// are new are counted. `counts` is left holding this list's candidates.
+size_t chooseCountedPartition(const ListGeometry& g, WorkerPool* workers, CandidateCounts& counts) {
+    std::vector<CandidateCount>& lines = counts.lines;  // the known lines, then the new ones
+    const size_t n = g.ends.size();
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * (lines.size() + n)) ++bits;
+    std::vector<uint32_t> table(size_t{1} << bits, 0);  // line + 1; 0 when empty
+    const size_t mask = table.size() - 1;
+    auto slotOf = [&](const PartitionLine& line, int16_t direction) {
+        return static_cast<size_t>(lineHash(line, direction) >> (64 - bits));
+    };
+    for (uint32_t k = 0; k < lines.size(); ++k) {
+        size_t slot = slotOf(lines[k].line, lines[k].direction);
+        while (table[slot] != 0) slot = (slot + 1) & mask;
+        table[slot] = k + 1;
+    }
+    constexpr uint32_t unseen = ~uint32_t{0};
+    std::vector<uint32_t> firstSeg(lines.size(), unseen), candidates, unknown, unknownPositions;
+    for (uint32_t q = 0; q < n; ++q) {
+        if (zeroLength(g.ends[q])) continue;
+        const PartitionLine& line = g.lines[q];
+        size_t slot = slotOf(line, g.directions[q]);
+        for (; table[slot] != 0; slot = (slot + 1) & mask) {
+            const CandidateCount& c = lines[table[slot] - 1];
+            if (sameCount(c.line, c.direction, line, g.directions[q])) break;
+        }
+        uint32_t k = table[slot] - 1;
+        if (table[slot] == 0) {  // a new line
+            k = static_cast<uint32_t>(lines.size());
+            lines.push_back({line, g.directions[q], 0, 0});
+            firstSeg.push_back(unseen);
+            table[slot] = k + 1;
+            unknown.push_back(k);
+            unknownPositions.push_back(q);
+        }
+        if (firstSeg[k] != unseen) continue;
+        firstSeg[k] = q;
+        candidates.push_back(k);
+    }
+    countNewLines(g, workers, unknown, unknownPositions, lines);
     Score best = score(costLimit, 0);
-    for (size_t k = 0; k < candidates.size(); ++k)
-        best = std::min(
-            best, candidateScore(mine[k].right, mine[k].left, static_cast<int64_t>(g.ends.size()), candidates[k]));
-    counts.lines = std::move(mine);
+    std::vector<CandidateCount> kept;
+    kept.reserve(candidates.size());
+    for (const uint32_t k : candidates) {
+        best = std::min(best, candidateScore(lines[k].right, lines[k].left, static_cast<int64_t>(n), firstSeg[k]));
+        kept.push_back(lines[k]);
+    }
+    lines = std::move(kept);
     return chosenPosition(best, g);
 }
 

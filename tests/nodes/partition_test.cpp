@@ -315,6 +315,39 @@ TEST_F(PartitionTest, CollinearRunsPickWhatThePlainCountPicks) {
 // start is within 2 units of P's point (S is spared) but not of Q's (S is
 // cut). P, though later, is cheaper, and the search must not count it as a
 // repeat of Q.
+// Long lines across the whole map, as a level read with garbage vertexes
+// has: the best partitions lie near the edges and peel a few segs off the
+// list at each division, so the larger side carries its counts on. Along a
+// chain of such divisions (the larger side each time), every partition is the
+// one the plain count picks, whether the counts were carried, made in full,
+// or not kept at all.
+TEST_F(PartitionTest, CarriedCountsPickWhatThePlainCountPicks) {
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> coordinate(-32768, 32767);
+    auto point = [&] {
+        return Vertex{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+    };
+    for (int line = 0; line < 330; ++line) addLine(point(), point(), 0, 1);
+    WorkerPool workers(3);
+    SegList list = createSegs();
+    std::unique_ptr<CandidateCounts> counts;
+    int carried = 0;
+    for (int step = 0; step < 120 && list.size() > 1; ++step) {
+        const WorkSeg expected = list[plainChoice(list)];
+        const bool fresh = !counts && step % 2 == 0;  // else: the plain search, or the carried counts
+        if (fresh) counts = std::make_unique<CandidateCounts>();
+        carried += counts && !fresh;
+        Division d = divideSegs(list, step % 3 ? nullptr : &workers, std::move(counts));
+        ASSERT_EQ(d.partition.linedef, expected.linedef) << "step " << step;
+        ASSERT_EQ(d.partition.x1, expected.x1) << "step " << step;
+        ASSERT_EQ(d.partition.y1, expected.y1) << "step " << step;
+        const bool right = d.right.size() >= d.left.size();
+        list = std::move(right ? d.right : d.left);
+        counts = std::move(right ? d.rightCounts : d.leftCounts);
+    }
+    EXPECT_GT(carried, 30);
+}
+
 TEST_F(PartitionTest, CollinearCandidateThatRoundsDifferentlyIsCounted) {
     const auto seg = [](int32_t linedef, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         return WorkSeg{0, 0, 0, linedef, 0, 0, x1, y1, x2, y2};
