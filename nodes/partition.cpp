@@ -75,23 +75,37 @@ struct SideCount {
     int64_t right = 0, left = 0, counted = 0;
 };
 
+// Adds a seg with side flags `flags` to the sides of the line of a candidate
+// whose direction value is `candidateDirection`. The candidate itself needs
+// no case of its own: it is collinear with its line and runs its way (a
+// candidate has a length), so it goes right.
+inline void addFlags(int flags, const PartitionLine& line, int16_t candidateDirection, const SegEnds& seg,
+                     int16_t segDirection, int64_t& right, int64_t& left) {
+    if (isCut(flags)) {
+        ++right;
+        ++left;
+    } else if (isCollinear(flags)) {
+        (collinearGoesRight(line, seg, segDirection, candidateDirection) ? right : left) += 1;
+    } else {
+        if (touchesLeft(flags)) ++left;
+        if (touchesRight(flags)) ++right;
+    }
+}
+
+// Adds one seg to the sides of the line of a candidate.
+inline void addSeg(const PartitionLine& line, int16_t candidateDirection, const SegEnds& seg, int16_t segDirection,
+                   int64_t& right, int64_t& left) {
+    addFlags(classifySeg(line, seg), line, candidateDirection, seg, segDirection, right, left);
+}
+
 // Adds a seg that crosses the line strictly, or lies on it, to the count of
 // candidate q: a crossing seg is cut unless an end lies within 2 units of the
-// cut point. The candidate itself needs no case of its own: it is collinear
-// with its line and runs its way (a candidate has a length), so it goes right.
+// cut point. Its own line's terms come from the list's lines.
 void countSpecialSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
                      SideCount& c) {
     ++c.counted;
-    const int flags = classifySeg(line, seg, g.lines[position]);
-    if (isCut(flags)) {
-        ++c.right;
-        ++c.left;
-    } else if (isCollinear(flags)) {
-        (collinearGoesRight(line, seg, g.directions[position], g.directions[q]) ? c.right : c.left) += 1;
-    } else {
-        if (touchesLeft(flags)) ++c.left;
-        if (touchesRight(flags)) ++c.right;
-    }
+    addFlags(classifySeg(line, seg, g.lines[position]), line, g.directions[q], seg, g.directions[position], c.right,
+             c.left);
 }
 
 // Four side values at a time (GCC's vector extension, which clang shares;
@@ -178,11 +192,12 @@ bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Sc
     return score(leastCost(c.right, c.left, c.counted, total), q) >= best.load(std::memory_order_relaxed);
 }
 
-// Counts the list against candidate q and offers its cost to `best`; stops as
-// soon as the candidate can no longer beat `best`. The boxes wholly on one
-// side are counted first, so that a lopsided candidate is given up before any
-// seg is classified; then the segs of the boxes the line passes through.
-void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std::atomic<Score>& best) {
+// Counts the list against candidate q into `c`; false as soon as the
+// candidate can no longer beat `best`. The boxes wholly on one side are
+// counted first, so that a lopsided candidate is given up before any seg is
+// classified; then the segs of the boxes the line passes through.
+bool countCandidate(const ListGeometry& g, const SegTree& tree, size_t q, const std::atomic<Score>& best,
+                    SideCount& c) {
     const PartitionLine& line = g.lines[q];
     const auto total = static_cast<int64_t>(g.ends.size());
     const SegTree::TreeNode* treeNodes = tree.treeNodes().data();
@@ -199,7 +214,6 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
     int32_t* const open = openBoxes.data();
     int32_t* const leaves = touchedLeaves.data();
     size_t openFirst = 0, openEnd = 0, leafCount = 0;
-    SideCount c;
     // Counts a box wholly on one side at once, or keeps it for later, without
     // a branch: the box is written at the end of both lists, and the list it
     // belongs to grows by one.
@@ -220,7 +234,7 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
     };
     place(0);
     while (openFirst != openEnd) {
-        if (cannotWin(c, total, q, best)) return;
+        if (cannotWin(c, total, q, best)) return false;
         const int32_t first = treeNodes[open[openFirst++]].first;
         place(first);
         place(first + 1);
@@ -231,22 +245,39 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
     thread_local std::vector<uint64_t> leafSpecials;
     if (leafSpecials.size() <= boxCount) leafSpecials.resize(boxCount + 1);
     for (size_t k = 0; k < leafCount; ++k) {
-        if (cannotWin(c, total, q, best)) return;
+        if (cannotWin(c, total, q, best)) return false;
         leafSpecials[k] = countLeaf(line, tree, treeNodes[leaves[k]], c);
     }
     for (size_t k = 0; k < leafCount; ++k) {
         const uint32_t begin = treeNodes[leaves[k]].begin;
         for (uint64_t rest = leafSpecials[k]; rest != 0; rest &= rest - 1) {
-            if (cannotWin(c, total, q, best)) return;
+            if (cannotWin(c, total, q, best)) return false;
             const uint32_t i = begin + static_cast<uint32_t>(std::countr_zero(rest));
             countSpecialSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
         }
     }
-    if (c.right == 0 || c.left == 0) return;
-    const Score mine = score(std::max(c.right, c.left) + 8 * (c.right + c.left - total), q);
+    return true;
+}
+
+// The score of a candidate with `right` and `left` segs of a list of `total`;
+// a candidate with no seg on one side never wins.
+Score candidateScore(int64_t right, int64_t left, int64_t total, size_t q) {
+    if (right == 0 || left == 0) return score(costLimit, q);
+    return score(std::max(right, left) + 8 * (right + left - total), q);
+}
+
+void offer(Score mine, std::atomic<Score>& best) {
     Score current = best.load(std::memory_order_relaxed);
     while (mine < current && !best.compare_exchange_weak(current, mine, std::memory_order_relaxed)) {
     }
+}
+
+// Counts the list against candidate q and offers its score to `best`,
+// giving up as soon as it can no longer beat it.
+void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std::atomic<Score>& best) {
+    SideCount c;
+    if (countCandidate(g, tree, q, best, c))
+        offer(candidateScore(c.right, c.left, static_cast<int64_t>(g.ends.size()), q), best);
 }
 
 // Two candidates classify every seg alike when they lie on one line, run
@@ -305,31 +336,124 @@ std::vector<uint32_t> distinctCandidates(const ListGeometry& g) {
 // Lists shorter than this are evaluated on the calling thread alone.
 constexpr size_t parallelListSize = 128;
 
+// Runs task(k) for every k below `count`, shared out among the workers'
+// threads in chunks when the list is long enough to be worth it.
+template <typename Task>
+void forEachCandidate(size_t count, size_t listSize, WorkerPool* workers, const Task& task) {
+    std::atomic<size_t> next{0};
+    auto work = [&](int) {
+        constexpr size_t chunk = 16;
+        for (size_t first; (first = next.fetch_add(chunk)) < count;)
+            for (size_t k = first; k < std::min(count, first + chunk); ++k) task(k);
+    };
+    if (workers && listSize >= parallelListSize)
+        workers->run(work);
+    else
+        work(0);
+}
+
+// The chosen position for the best score found; when no candidate has segs
+// on both sides, the first seg of nonzero length.
+size_t chosenPosition(Score best, const ListGeometry& g) {
+    if ((best >> 32) < static_cast<uint64_t>(costLimit)) return best & 0xFFFFFFFFu;
+    for (size_t q = 0; q < g.ends.size(); ++q)
+        if (!zeroLength(g.ends[q])) return q;
+    return 0;
+}
+
+// Fewer new lines than this are counted without the box tree.
+constexpr size_t plainlyCounted = 64;
+
+// Counts the list against lines[k] for every k of `unknown`: a few lines (the
+// pieces of the last division's cuts) seg by seg, which costs less than
+// building the box tree; many through the box tree, shared among the threads.
+// The lists that carry counts lose a few segs at each division, so there is
+// too little work between two divisions to be worth waking the threads for.
+void countNewLines(const ListGeometry& g, WorkerPool* workers, const std::vector<uint32_t>& unknown,
+                   const std::vector<uint32_t>& positions, std::vector<CandidateCount>& lines) {
+    if (unknown.size() < plainlyCounted) {
+        for (const uint32_t k : unknown) {
+            CandidateCount& c = lines[k];
+            for (size_t i = 0; i < g.ends.size(); ++i)
+                addSeg(c.line, c.direction, g.ends[i], g.directions[i], c.right, c.left);
+        }
+        return;
+    }
+    const SegTree tree(g.ends);
+    const std::atomic<Score> noBound{~Score{0}};
+    forEachCandidate(unknown.size(), g.ends.size(), workers, [&](size_t u) {
+        SideCount full;
+        countCandidate(g, tree, positions[u], noBound, full);
+        lines[unknown[u]].right = full.right;
+        lines[unknown[u]].left = full.left;
+    });
+}
+
+// The partition chosen from every candidate's full count. One pass over the
+// list with a table of the lines of `counts` finds each candidate (the first
+// seg of each line, as in distinctCandidates) and its count; the lines that
+// are new are counted. `counts` is left holding this list's candidates.
+size_t chooseCountedPartition(const ListGeometry& g, WorkerPool* workers, CandidateCounts& counts) {
+    std::vector<CandidateCount>& lines = counts.lines;  // the known lines, then the new ones
+    const size_t n = g.ends.size();
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * (lines.size() + n)) ++bits;
+    std::vector<uint32_t> table(size_t{1} << bits, 0);  // line + 1; 0 when empty
+    const size_t mask = table.size() - 1;
+    auto slotOf = [&](const PartitionLine& line, int16_t direction) {
+        return static_cast<size_t>(lineHash(line, direction) >> (64 - bits));
+    };
+    for (uint32_t k = 0; k < lines.size(); ++k) {
+        size_t slot = slotOf(lines[k].line, lines[k].direction);
+        while (table[slot] != 0) slot = (slot + 1) & mask;
+        table[slot] = k + 1;
+    }
+    constexpr uint32_t unseen = ~uint32_t{0};
+    std::vector<uint32_t> firstSeg(lines.size(), unseen), candidates, unknown, unknownPositions;
+    for (uint32_t q = 0; q < n; ++q) {
+        if (zeroLength(g.ends[q])) continue;
+        const PartitionLine& line = g.lines[q];
+        size_t slot = slotOf(line, g.directions[q]);
+        for (; table[slot] != 0; slot = (slot + 1) & mask) {
+            const CandidateCount& c = lines[table[slot] - 1];
+            if (sameCount(c.line, c.direction, line, g.directions[q])) break;
+        }
+        uint32_t k = table[slot] - 1;
+        if (table[slot] == 0) {  // a new line
+            k = static_cast<uint32_t>(lines.size());
+            lines.push_back({line, g.directions[q], 0, 0});
+            firstSeg.push_back(unseen);
+            table[slot] = k + 1;
+            unknown.push_back(k);
+            unknownPositions.push_back(q);
+        }
+        if (firstSeg[k] != unseen) continue;
+        firstSeg[k] = q;
+        candidates.push_back(k);
+    }
+    countNewLines(g, workers, unknown, unknownPositions, lines);
+    Score best = score(costLimit, 0);
+    std::vector<CandidateCount> kept;
+    kept.reserve(candidates.size());
+    for (const uint32_t k : candidates) {
+        best = std::min(best, candidateScore(lines[k].right, lines[k].left, static_cast<int64_t>(n), firstSeg[k]));
+        kept.push_back(lines[k]);
+    }
+    lines = std::move(kept);
+    return chosenPosition(best, g);
+}
+
 }  // namespace
 
 size_t choosePartition(const SegList& list, WorkerPool* workers) {
     if (list.empty()) return noPartition;
     const ListGeometry g = listGeometry(list);
     const SegTree tree(g.ends);
-    const size_t n = list.size();
     const std::vector<uint32_t> candidates = distinctCandidates(g);
     std::atomic<Score> best{score(costLimit, 0)};
-    std::atomic<size_t> next{0};
-    auto work = [&](int) {
-        constexpr size_t chunk = 16;
-        for (size_t first; (first = next.fetch_add(chunk)) < candidates.size();)
-            for (size_t k = first; k < std::min(candidates.size(), first + chunk); ++k)
-                evaluateCandidate(g, tree, candidates[k], best);
-    };
-    if (workers && n >= parallelListSize)
-        workers->run(work);
-    else
-        work(0);
-    const Score result = best.load();
-    if ((result >> 32) < static_cast<uint64_t>(costLimit)) return result & 0xFFFFFFFFu;
-    for (size_t q = 0; q < n; ++q)
-        if (!zeroLength(g.ends[q])) return q;
-    return 0;
+    forEachCandidate(candidates.size(), list.size(), workers,
+                     [&](size_t k) { evaluateCandidate(g, tree, candidates[k], best); });
+    return chosenPosition(best.load(), g);
 }
 
 int32_t splitOffset(const WorkSeg& seg, bool& trouble) {
@@ -357,11 +481,66 @@ static WorkSeg cutSeg(WorkSeg& s, Point p, size_t step, std::vector<Cut>& cuts) 
     return piece;
 }
 
-Division divideSegs(SegList list, WorkerPool* workers) {
+namespace {
+
+// A seg's ends and direction value: what it adds to a count.
+struct CountedSeg {
+    SegEnds ends;
+    int16_t direction;
+};
+CountedSeg countedSeg(const WorkSeg& s) { return {segEnds(s), s.direction}; }
+
+// Corrects every count for a side: the segs of the list that it lost (moved
+// to the other side or cut) no longer count, the pieces it gained do.
+void correctCounts(CandidateCounts& counts, const std::vector<CountedSeg>& lost,
+                   const std::vector<CountedSeg>& gained) {
+    for (CandidateCount& c : counts.lines) {
+        int64_t lostRight = 0, lostLeft = 0;
+        for (const CountedSeg& s : lost) addSeg(c.line, c.direction, s.ends, s.direction, lostRight, lostLeft);
+        for (const CountedSeg& s : gained) addSeg(c.line, c.direction, s.ends, s.direction, c.right, c.left);
+        c.right -= lostRight;
+        c.left -= lostLeft;
+    }
+}
+
+// What a division did to each seg of its list, for correcting the counts.
+struct DivisionTrace {
+    std::vector<bool> wentLeft;                       // per step, segs not cut
+    std::vector<bool> cut;                            // per step
+    std::vector<CountedSeg> cutOriginals;             // in walk order
+    std::vector<std::pair<bool, CountedSeg>> pieces;  // (on the left, piece) of each cut
+};
+
+// Hands the counts on to a side left nearly whole: corrected when the list
+// was divided from full counts, else empty (its division counts in full).
+void handOnCounts(Division& d, const SegList& list, const DivisionTrace& trace,
+                  std::unique_ptr<CandidateCounts> counts) {
+    const bool wholeLeft = d.left.size() > d.right.size();
+    const size_t whole = (wholeLeft ? d.left : d.right).size(), other = (wholeLeft ? d.right : d.left).size();
+    if (whole < countedListSize || other * 16 > list.size()) return;
+    std::unique_ptr<CandidateCounts>& handed = wholeLeft ? d.leftCounts : d.rightCounts;
+    if (!counts) {
+        handed = std::make_unique<CandidateCounts>();
+        return;
+    }
+    std::vector<CountedSeg> lost = trace.cutOriginals, gained;
+    for (size_t step = 0; step < list.size(); ++step)
+        if (!trace.cut[step] && trace.wentLeft[step] != wholeLeft) lost.push_back(countedSeg(list[step]));
+    for (const auto& [left, piece] : trace.pieces)
+        if (left == wholeLeft) gained.push_back(piece);
+    correctCounts(*counts, lost, gained);
+    handed = std::move(counts);
+}
+
+}  // namespace
+
+Division divideSegs(SegList list, WorkerPool* workers, std::unique_ptr<CandidateCounts> counts) {
     if (list.empty()) fatalError("Couldn't pick nodeline!");
-    const size_t q = choosePartition(list, workers);
-    Division d{list[q], {}, {}, {}};
+    const size_t q =
+        counts ? chooseCountedPartition(listGeometry(list), workers, *counts) : choosePartition(list, workers);
+    Division d{list[q], {}, {}, {}, {}, {}};
     const PartitionLine line = partitionLine(segEnds(d.partition));
+    DivisionTrace trace{std::vector<bool>(list.size()), std::vector<bool>(list.size()), {}, {}};
     size_t partitionOnRight = 0;
     for (size_t step = 0; step < list.size(); ++step) {
         WorkSeg& s = list[step];
@@ -374,18 +553,25 @@ Division divideSegs(SegList list, WorkerPool* workers) {
         Point cut{};
         const int flags = classifySeg(line, ends, &cut);
         if (isCut(flags)) {
+            trace.cut[step] = true;
+            trace.cutOriginals.push_back(countedSeg(s));
             const WorkSeg piece = cutSeg(s, cut, step, d.cuts);
             ((flags & startLeft) ? d.left : d.right).push_back(s);
             ((flags & endLeft) ? d.left : d.right).push_back(piece);
-        } else if (isCollinear(flags)) {
-            (collinearGoesRight(line, ends, s.direction, d.partition.direction) ? d.right : d.left).push_back(s);
+            trace.pieces.push_back({(flags & startLeft) != 0, countedSeg(s)});
+            trace.pieces.push_back({(flags & endLeft) != 0, countedSeg(piece)});
         } else {
-            (touchesLeft(flags) ? d.left : d.right).push_back(s);
+            const bool right = isCollinear(flags) ? collinearGoesRight(line, ends, s.direction, d.partition.direction)
+                                                  : !touchesLeft(flags);
+            trace.wentLeft[step] = !right;
+            (right ? d.right : d.left).push_back(s);
         }
     }
     if (d.left.empty()) {  // nothing on the left: the partition seg alone goes there
         d.left.push_back(d.right[partitionOnRight]);
         d.right.erase(d.right.begin() + static_cast<std::ptrdiff_t>(partitionOnRight));
+        trace.wentLeft[q] = true;
     }
+    handOnCounts(d, list, trace, std::move(counts));
     return d;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "nodes/geometry.h"
 #include "nodes/tables.h"
 #include "nodes/worker_pool.h"
 
@@ -36,14 +37,40 @@ struct Cut {
     bool offsetTrouble;
 };
 
+// A candidate line's count of a list: the segs it puts on its right and on
+// its left (a cut seg on both). Candidates that count alike share one line.
+struct CandidateCount {
+    PartitionLine line;
+    int16_t direction;  // the candidate seg's
+    int64_t right, left;
+};
+
+// The counts of every distinct candidate line of one list. A hostile level's
+// large lists can lose only a few segs at each division, for thousands of
+// divisions, and every candidate is then lopsided, so the search's bound gives
+// none up early: such a side is handed its parent's counts, corrected by the
+// segs that left it or were cut, and its own division counts only the lines
+// that are new. Empty: the division counts every candidate in full.
+struct CandidateCounts {
+    std::vector<CandidateCount> lines;
+};
+
 struct Division {
     WorkSeg partition;
     SegList right, left;
     std::vector<Cut> cuts;  // in walk order
+    // For a side left nearly whole (at most a sixteenth of the list went to
+    // the other side, and it holds at least countedListSize segs): the counts
+    // its division starts from. Null for every other side.
+    std::unique_ptr<CandidateCounts> rightCounts, leftCounts;
 };
 // Divides a non-empty list, consuming it. New vertexes are numbered from
-// cutCount.
-Division divideSegs(SegList list, WorkerPool* workers = nullptr);
+// cutCount. With `counts`, the partition is chosen from them (the same
+// choice as without), and a side left nearly whole gets its counts.
+Division divideSegs(SegList list, WorkerPool* workers = nullptr, std::unique_ptr<CandidateCounts> counts = nullptr);
+
+// Sides smaller than this are not handed counts: their searches are quick.
+constexpr size_t countedListSize = 256;
 
 // Offset of a seg made by a cut: its distance from the vertex where its side
 // of the linedef begins. `trouble` is set when that vertex is the seg's start.
