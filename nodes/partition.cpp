@@ -188,8 +188,22 @@ uint64_t countLeaf(const PartitionLine& line, const SegTree& tree, const SegTree
     return special & (~uint64_t{0} >> (64 - n));
 }
 
+// The cost at which candidate q no longer beats `best`: the best cost, or one
+// more when the best is of a later candidate (the earlier one wins a tie).
+int64_t costToBeat(size_t q, const std::atomic<Score>& best) {
+    const Score b = best.load(std::memory_order_relaxed);
+    return static_cast<int64_t>(b >> 32) + (q < (b & 0xFFFFFFFFu) ? 1 : 0);
+}
+
 bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Score>& best) {
-    return score(leastCost(c.right, c.left, c.counted, total), q) >= best.load(std::memory_order_relaxed);
+    return leastCost(c.right, c.left, c.counted, total) >= costToBeat(q, best);
+}
+
+// The same while no seg has been found on both sides (the counting of boxes
+// and of the segs wholly on one side): then there are no cuts, and the larger
+// side ends at least at half of all segs.
+bool cannotWinUncut(const SideCount& c, int64_t total, size_t q, const std::atomic<Score>& best) {
+    return std::max({c.right, c.left, (total + 1) / 2}) >= costToBeat(q, best);
 }
 
 // Counts the list against candidate q into `c`; false as soon as the
@@ -234,7 +248,7 @@ bool countCandidate(const ListGeometry& g, const SegTree& tree, size_t q, const 
     };
     place(0);
     while (openFirst != openEnd) {
-        if (cannotWin(c, total, q, best)) return false;
+        if (cannotWinUncut(c, total, q, best)) return false;
         const int32_t first = treeNodes[open[openFirst++]].first;
         place(first);
         place(first + 1);
@@ -245,7 +259,7 @@ bool countCandidate(const ListGeometry& g, const SegTree& tree, size_t q, const 
     thread_local std::vector<uint64_t> leafSpecials;
     if (leafSpecials.size() <= boxCount) leafSpecials.resize(boxCount + 1);
     for (size_t k = 0; k < leafCount; ++k) {
-        if (cannotWin(c, total, q, best)) return false;
+        if (cannotWinUncut(c, total, q, best)) return false;
         leafSpecials[k] = countLeaf(line, tree, treeNodes[leaves[k]], c);
     }
     for (size_t k = 0; k < leafCount; ++k) {
