@@ -78,21 +78,25 @@ SegTree::SegTree(const std::vector<SegEnds>& ends) {
         leafEnds_.push_back(item.ends);
         leafPositions_.push_back(item.position);
     }
-    EndArrays& a = leafEndArrays_;
-    for (std::vector<float>* v : {&a.x1, &a.y1, &a.x2, &a.y2}) v->reserve(ends.size() + ends.size() / 4 + slotGroup);
+    // Each leaf's slots, then its ends in them (the rest of the slots NaN).
+    uint32_t slots = 0;
     for (TreeNode& node : nodes_) {
         if (node.first >= 0) continue;
-        node.slot = static_cast<uint32_t>(a.x1.size());
+        node.slot = slots;
+        slots += (node.end - node.begin + slotGroup - 1) / slotGroup * slotGroup;
+    }
+    EndArrays& a = leafEndArrays_;
+    for (std::vector<float>* v : {&a.x1, &a.y1, &a.x2, &a.y2})
+        v->assign(slots, std::numeric_limits<float>::quiet_NaN());
+    for (const TreeNode& node : nodes_) {
+        if (node.first >= 0) continue;
         const auto relative = [](int32_t v, int32_t corner) { return static_cast<float>(v - corner); };
-        for (uint32_t i = node.begin; i < node.end; ++i) {
-            a.x1.push_back(relative(leafEnds_[i].x1, node.box.xmin));
-            a.y1.push_back(relative(leafEnds_[i].y1, node.box.ymin));
-            a.x2.push_back(relative(leafEnds_[i].x2, node.box.xmin));
-            a.y2.push_back(relative(leafEnds_[i].y2, node.box.ymin));
+        for (uint32_t i = node.begin, slot = node.slot; i < node.end; ++i, ++slot) {
+            a.x1[slot] = relative(leafEnds_[i].x1, node.box.xmin);
+            a.y1[slot] = relative(leafEnds_[i].y1, node.box.ymin);
+            a.x2[slot] = relative(leafEnds_[i].x2, node.box.xmin);
+            a.y2[slot] = relative(leafEnds_[i].y2, node.box.ymin);
         }
-        while (a.x1.size() % slotGroup != 0)
-            for (std::vector<float>* v : {&a.x1, &a.y1, &a.x2, &a.y2})
-                v->push_back(std::numeric_limits<float>::quiet_NaN());
     }
 }
 
