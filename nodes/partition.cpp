@@ -368,93 +368,112 @@ void forEachCandidate(size_t count, size_t listSize, WorkerPool* workers, const 
 
 // The chosen position for the best score found; when no candidate has segs
 // on both sides, the first seg of nonzero length.
-size_t chosenPosition(Score best, const ListGeometry& g) {
+size_t chosenPosition(Score best, const SegList& list) {
     if ((best >> 32) < static_cast<uint64_t>(costLimit)) return best & 0xFFFFFFFFu;
-    for (size_t q = 0; q < g.ends.size(); ++q)
-        if (!zeroLength(g.ends[q])) return q;
+    for (size_t q = 0; q < list.size(); ++q)
+        if (!zeroLength(segEnds(list[q]))) return q;
     return 0;
+}
+
+// The line of `counts` that a seg of that line and direction counts like,
+// added when there is none (not counted yet, no member).
+uint32_t lineFor(CandidateCounts& counts, const PartitionLine& line, int16_t direction) {
+    if (2 * (counts.lines.size() + 1) > counts.table.size()) {  // keep the table at most half full
+        counts.bits = std::max(counts.bits + 1, 4);
+        while ((size_t{1} << counts.bits) < 4 * (counts.lines.size() + 1)) ++counts.bits;
+        counts.table.assign(size_t{1} << counts.bits, 0);
+        const size_t mask = counts.table.size() - 1;
+        for (uint32_t k = 0; k < counts.lines.size(); ++k) {
+            size_t slot = lineHash(counts.lines[k].line, counts.lines[k].direction) >> (64 - counts.bits);
+            while (counts.table[slot] != 0) slot = (slot + 1) & mask;
+            counts.table[slot] = k + 1;
+        }
+    }
+    const size_t mask = counts.table.size() - 1;
+    size_t slot = lineHash(line, direction) >> (64 - counts.bits);
+    for (; counts.table[slot] != 0; slot = (slot + 1) & mask) {
+        const CandidateCount& c = counts.lines[counts.table[slot] - 1];
+        if (sameCount(c.line, c.direction, line, direction)) return counts.table[slot] - 1;
+    }
+    counts.lines.push_back({line, direction, 0, 0, 0, false});
+    counts.table[slot] = static_cast<uint32_t>(counts.lines.size());
+    return static_cast<uint32_t>(counts.lines.size() - 1);
+}
+
+// A seg joins its line: a line that had no member is counted afresh.
+void joinLine(CandidateCounts& counts, uint32_t k) {
+    CandidateCount& c = counts.lines[k];
+    if (c.members++ == 0) c.counted = false;
+}
+
+// The lines of every seg of the list, for a list that carries none yet.
+void findLines(const ListGeometry& g, CandidateCounts& counts) {
+    counts.lineOf.assign(g.ends.size(), CandidateCounts::noLine);
+    for (size_t q = 0; q < g.ends.size(); ++q) {
+        if (zeroLength(g.ends[q])) continue;
+        counts.lineOf[q] = lineFor(counts, g.lines[q], g.directions[q]);
+        joinLine(counts, counts.lineOf[q]);
+    }
 }
 
 // Fewer new lines than this are counted without the box tree.
 constexpr size_t plainlyCounted = 64;
 
-// Counts the list against lines[k] for every k of `unknown`: a few lines (the
-// pieces of the last division's cuts) seg by seg, which costs less than
-// building the box tree; many through the box tree, shared among the threads.
-// The lists that carry counts lose a few segs at each division, so there is
-// too little work between two divisions to be worth waking the threads for.
-void countNewLines(const ListGeometry& g, WorkerPool* workers, const std::vector<uint32_t>& unknown,
-                   const std::vector<uint32_t>& positions, std::vector<CandidateCount>& lines) {
-    if (unknown.size() < plainlyCounted) {
-        for (const uint32_t k : unknown) {
-            CandidateCount& c = lines[k];
-            for (size_t i = 0; i < g.ends.size(); ++i)
-                addSeg(c.line, c.direction, g.ends[i], g.directions[i], c.right, c.left);
+// Counts the list against the lines of `fresh` (each given with the position
+// of its first seg): a few lines (the pieces of the last division's cuts) seg
+// by seg, which costs less than building the box tree; many through the box
+// tree, shared among the threads. The lists that carry counts lose a few segs
+// at each division, so there is too little work between two divisions to be
+// worth waking the threads for.
+void countLines(const SegList& list, const ListGeometry* geometry, WorkerPool* workers,
+                const std::vector<std::pair<uint32_t, uint32_t>>& fresh, CandidateCounts& counts) {
+    if (fresh.size() < plainlyCounted) {
+        for (const auto& [k, first] : fresh) {
+            CandidateCount& c = counts.lines[k];
+            c.right = c.left = 0;
+            for (const WorkSeg& s : list) addSeg(c.line, c.direction, segEnds(s), s.direction, c.right, c.left);
         }
-        return;
+    } else {
+        const ListGeometry made = geometry ? ListGeometry{} : listGeometry(list);
+        const ListGeometry& g = geometry ? *geometry : made;
+        const SegTree tree(g.ends);
+        const std::atomic<Score> noBound{~Score{0}};
+        forEachCandidate(fresh.size(), list.size(), workers, [&](size_t u) {
+            SideCount full;
+            countCandidate(g, tree, fresh[u].second, noBound, full);
+            counts.lines[fresh[u].first].right = full.right;
+            counts.lines[fresh[u].first].left = full.left;
+        });
     }
-    const SegTree tree(g.ends);
-    const std::atomic<Score> noBound{~Score{0}};
-    forEachCandidate(unknown.size(), g.ends.size(), workers, [&](size_t u) {
-        SideCount full;
-        countCandidate(g, tree, positions[u], noBound, full);
-        lines[unknown[u]].right = full.right;
-        lines[unknown[u]].left = full.left;
-    });
+    for (const auto& [k, first] : fresh) counts.lines[k].counted = true;
 }
 
-// The partition chosen from every candidate's full count. One pass over the
-// list with a table of the lines of `counts` finds each candidate (the first
-// seg of each line, as in distinctCandidates) and its count; the lines that
-// are new are counted. `counts` is left holding this list's candidates.
-size_t chooseCountedPartition(const ListGeometry& g, WorkerPool* workers, CandidateCounts& counts) {
-    std::vector<CandidateCount>& lines = counts.lines;  // the known lines, then the new ones
-    const size_t n = g.ends.size();
-    int bits = 4;
-    while ((size_t{1} << bits) < 2 * (lines.size() + n)) ++bits;
-    std::vector<uint32_t> table(size_t{1} << bits, 0);  // line + 1; 0 when empty
-    const size_t mask = table.size() - 1;
-    auto slotOf = [&](const PartitionLine& line, int16_t direction) {
-        return static_cast<size_t>(lineHash(line, direction) >> (64 - bits));
-    };
-    for (uint32_t k = 0; k < lines.size(); ++k) {
-        size_t slot = slotOf(lines[k].line, lines[k].direction);
-        while (table[slot] != 0) slot = (slot + 1) & mask;
-        table[slot] = k + 1;
+// The partition chosen from every candidate's full count: the candidates are
+// the first seg of each line in list order (as in distinctCandidates), their
+// counts carried or made here.
+size_t chooseCountedPartition(const SegList& list, WorkerPool* workers, CandidateCounts& counts) {
+    std::unique_ptr<ListGeometry> geometry;
+    if (counts.lineOf.empty()) {
+        geometry = std::make_unique<ListGeometry>(listGeometry(list));
+        findLines(*geometry, counts);
     }
-    constexpr uint32_t unseen = ~uint32_t{0};
-    std::vector<uint32_t> firstSeg(lines.size(), unseen), candidates, unknown, unknownPositions;
-    for (uint32_t q = 0; q < n; ++q) {
-        if (zeroLength(g.ends[q])) continue;
-        const PartitionLine& line = g.lines[q];
-        size_t slot = slotOf(line, g.directions[q]);
-        for (; table[slot] != 0; slot = (slot + 1) & mask) {
-            const CandidateCount& c = lines[table[slot] - 1];
-            if (sameCount(c.line, c.direction, line, g.directions[q])) break;
-        }
-        uint32_t k = table[slot] - 1;
-        if (table[slot] == 0) {  // a new line
-            k = static_cast<uint32_t>(lines.size());
-            lines.push_back({line, g.directions[q], 0, 0});
-            firstSeg.push_back(unseen);
-            table[slot] = k + 1;
-            unknown.push_back(k);
-            unknownPositions.push_back(q);
-        }
-        if (firstSeg[k] != unseen) continue;
-        firstSeg[k] = q;
-        candidates.push_back(k);
+    std::vector<bool> seen(counts.lines.size());
+    std::vector<uint32_t> candidates;  // positions
+    std::vector<std::pair<uint32_t, uint32_t>> fresh;
+    for (uint32_t q = 0; q < list.size(); ++q) {
+        const uint32_t k = counts.lineOf[q];
+        if (k == CandidateCounts::noLine || seen[k]) continue;
+        seen[k] = true;
+        candidates.push_back(q);
+        if (!counts.lines[k].counted) fresh.push_back({k, q});
     }
-    countNewLines(g, workers, unknown, unknownPositions, lines);
+    countLines(list, geometry.get(), workers, fresh, counts);
     Score best = score(costLimit, 0);
-    std::vector<CandidateCount> kept;
-    kept.reserve(candidates.size());
-    for (const uint32_t k : candidates) {
-        best = std::min(best, candidateScore(lines[k].right, lines[k].left, static_cast<int64_t>(n), firstSeg[k]));
-        kept.push_back(lines[k]);
+    for (const uint32_t q : candidates) {
+        const CandidateCount& c = counts.lines[counts.lineOf[q]];
+        best = std::min(best, candidateScore(c.right, c.left, static_cast<int64_t>(list.size()), q));
     }
-    lines = std::move(kept);
-    return chosenPosition(best, g);
+    return chosenPosition(best, list);
 }
 
 }  // namespace
@@ -467,7 +486,7 @@ size_t choosePartition(const SegList& list, WorkerPool* workers) {
     std::atomic<Score> best{score(costLimit, 0)};
     forEachCandidate(candidates.size(), list.size(), workers,
                      [&](size_t k) { evaluateCandidate(g, tree, candidates[k], best); });
-    return chosenPosition(best.load(), g);
+    return chosenPosition(best.load(), list);
 }
 
 int32_t splitOffset(const WorkSeg& seg, bool& trouble) {
@@ -504,11 +523,13 @@ struct CountedSeg {
 };
 CountedSeg countedSeg(const WorkSeg& s) { return {segEnds(s), s.direction}; }
 
-// Corrects every count for a side: the segs of the list that it lost (moved
-// to the other side or cut) no longer count, the pieces it gained do.
+// Corrects the counts of the lines still counted for a side: the segs of the
+// list that it lost (moved to the other side or cut) no longer count, the
+// pieces it gained do.
 void correctCounts(CandidateCounts& counts, const std::vector<CountedSeg>& lost,
                    const std::vector<CountedSeg>& gained) {
     for (CandidateCount& c : counts.lines) {
+        if (!c.counted || c.members == 0) continue;
         int64_t lostRight = 0, lostLeft = 0;
         for (const CountedSeg& s : lost) addSeg(c.line, c.direction, s.ends, s.direction, lostRight, lostLeft);
         for (const CountedSeg& s : gained) addSeg(c.line, c.direction, s.ends, s.direction, c.right, c.left);
@@ -525,24 +546,71 @@ struct DivisionTrace {
     std::vector<std::pair<bool, CountedSeg>> pieces;  // (on the left, piece) of each cut
 };
 
-// Hands the counts on to a side left nearly whole: corrected when the list
-// was divided from full counts, else empty (its division counts in full).
+// Drops the lines that no seg of the list is on any more, once they are as
+// many as the others: every division leaves a few, and walking them would
+// soon cost more than the counting.
+void dropEmptyLines(CandidateCounts& counts) {
+    size_t kept = 0;
+    for (const CandidateCount& c : counts.lines) kept += c.members > 0;
+    if (counts.lines.size() < 2 * kept + 64) return;
+    std::vector<uint32_t> renumbered(counts.lines.size(), CandidateCounts::noLine);
+    std::vector<CandidateCount> lines;
+    lines.reserve(kept);
+    for (size_t k = 0; k < counts.lines.size(); ++k) {
+        if (counts.lines[k].members == 0) continue;
+        renumbered[k] = static_cast<uint32_t>(lines.size());
+        lines.push_back(counts.lines[k]);
+    }
+    for (uint32_t& k : counts.lineOf)
+        if (k != CandidateCounts::noLine) k = renumbered[k];
+    counts.lines = std::move(lines);
+    counts.table.clear();  // rebuilt by the next lineFor
+    counts.bits = 0;
+}
+
+// Hands the counts on to a side left nearly whole: its lines and their
+// counts, corrected, when the list was divided from counts; else empty (its
+// division finds its lines and counts them in full).
 void handOnCounts(Division& d, const SegList& list, const DivisionTrace& trace,
                   std::unique_ptr<CandidateCounts> counts) {
     const bool wholeLeft = d.left.size() > d.right.size();
-    const size_t whole = (wholeLeft ? d.left : d.right).size(), other = (wholeLeft ? d.right : d.left).size();
-    if (whole < countedListSize || other * 16 > list.size()) return;
+    const SegList& whole = wholeLeft ? d.left : d.right;
+    const size_t other = (wholeLeft ? d.right : d.left).size();
+    if (whole.size() < countedListSize || other * 16 > list.size()) return;
     std::unique_ptr<CandidateCounts>& handed = wholeLeft ? d.leftCounts : d.rightCounts;
     if (!counts) {
         handed = std::make_unique<CandidateCounts>();
         return;
     }
+    // The side's segs in its order: those of the list that stayed, and the
+    // pieces of cut segs on this side, each where its original was.
     std::vector<CountedSeg> lost = trace.cutOriginals, gained;
-    for (size_t step = 0; step < list.size(); ++step)
-        if (!trace.cut[step] && trace.wentLeft[step] != wholeLeft) lost.push_back(countedSeg(list[step]));
-    for (const auto& [left, piece] : trace.pieces)
-        if (left == wholeLeft) gained.push_back(piece);
+    std::vector<uint32_t> lineOf;
+    lineOf.reserve(whole.size());
+    auto leave = [&](uint32_t k) {
+        if (k != CandidateCounts::noLine) --counts->lines[k].members;
+    };
+    for (size_t step = 0, cut = 0; step < list.size(); ++step) {
+        const uint32_t k = counts->lineOf[step];
+        if (trace.cut[step]) {
+            leave(k);
+            for (const auto& [left, piece] : {trace.pieces[2 * cut], trace.pieces[2 * cut + 1]}) {
+                if (left != wholeLeft) continue;
+                gained.push_back(piece);
+                lineOf.push_back(lineFor(*counts, partitionLine(piece.ends), piece.direction));
+                joinLine(*counts, lineOf.back());
+            }
+            ++cut;
+        } else if (trace.wentLeft[step] == wholeLeft) {
+            lineOf.push_back(k);
+        } else {
+            leave(k);
+            lost.push_back(countedSeg(list[step]));
+        }
+    }
     correctCounts(*counts, lost, gained);
+    counts->lineOf = std::move(lineOf);
+    dropEmptyLines(*counts);
     handed = std::move(counts);
 }
 
@@ -550,8 +618,7 @@ void handOnCounts(Division& d, const SegList& list, const DivisionTrace& trace,
 
 Division divideSegs(SegList list, WorkerPool* workers, std::unique_ptr<CandidateCounts> counts) {
     if (list.empty()) fatalError("Couldn't pick nodeline!");
-    const size_t q =
-        counts ? chooseCountedPartition(listGeometry(list), workers, *counts) : choosePartition(list, workers);
+    const size_t q = counts ? chooseCountedPartition(list, workers, *counts) : choosePartition(list, workers);
     Division d{list[q], {}, {}, {}, {}, {}};
     const PartitionLine line = partitionLine(segEnds(d.partition));
     DivisionTrace trace{std::vector<bool>(list.size()), std::vector<bool>(list.size()), {}, {}};

@@ -43,16 +43,23 @@ struct CandidateCount {
     PartitionLine line;
     int16_t direction;  // the candidate seg's
     int64_t right, left;
+    int32_t members;  // segs of the list on this line
+    bool counted;     // right and left hold the list's count
 };
 
-// The counts of every distinct candidate line of one list. A hostile level's
-// large lists can lose only a few segs at each division, for thousands of
-// divisions, and every candidate is then lopsided, so the search's bound gives
-// none up early: such a side is handed its parent's counts, corrected by the
-// segs that left it or were cut, and its own division counts only the lines
-// that are new. Empty: the division counts every candidate in full.
+// The lines of a list's segs, with their counts. A hostile level's large
+// lists can lose only a few segs at each division, for thousands of
+// divisions, and every candidate is then lopsided, so the search's bound
+// gives none up early: such a side is handed its parent's lines and counts,
+// corrected by the segs that left it or were cut, and its own division counts
+// only the lines that are new. Empty: the division finds the lines and counts
+// every one in full.
 struct CandidateCounts {
-    std::vector<CandidateCount> lines;
+    std::vector<CandidateCount> lines;  // every line met so far; those with no member are dropped
+    std::vector<uint32_t> lineOf;       // per seg of the list: its line (noLine: a seg of no length)
+    std::vector<uint32_t> table;        // open-addressed index of `lines`: line + 1, 0 when empty
+    int bits = 0;                       // the table has 2^bits slots
+    static constexpr uint32_t noLine = ~uint32_t{0};
 };
 
 struct Division {
