@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
         total[rename] += milliseconds(renamed - synced);
         total[folderSync] += milliseconds(end - renamed);
     }
-    std::printf("%ld bytes, %d saves, ms per save: create and write %.3f, flush file %.3f, rename %.3f, flush folder %.3f\n",
-                bytes, saves, total[write] / saves, total[fileSync] / saves, total[rename] / saves,
-                total[folderSync] / saves);
+    std::printf(
+        "%ld bytes, %d saves, ms per save: create and write %.3f, flush file %.3f, rename %.3f, flush folder %.3f\n",
+        bytes, saves, total[write] / saves, total[fileSync] / saves, total[rename] / saves, total[folderSync] / saves);
     return 0;
 }
