@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     const std::vector<char> data(static_cast<size_t>(bytes), 7);
     const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
     if (folder < 0 || bytes <= 0 || saves <= 0) return 2;
-    enum { write, fileSync, rename, folderSync, steps };
+    enum { writeStep, fileSyncStep, renameStep, folderSyncStep, steps };
     double total[steps] = {};
     for (int i = 0; i < saves; ++i) {
         using clock = std::chrono::steady_clock;
@@ -44,13 +44,14 @@ int main(int argc, char** argv) {
         const auto renamed = clock::now();
         if (::fsync(folder) != 0) return 1;
         const auto end = clock::now();
-        total[write] += milliseconds(written - start);
-        total[fileSync] += milliseconds(synced - written);
-        total[rename] += milliseconds(renamed - synced);
-        total[folderSync] += milliseconds(end - renamed);
+        total[writeStep] += milliseconds(written - start);
+        total[fileSyncStep] += milliseconds(synced - written);
+        total[renameStep] += milliseconds(renamed - synced);
+        total[folderSyncStep] += milliseconds(end - renamed);
     }
     std::printf(
         "%ld bytes, %d saves, ms per save: create and write %.3f, flush file %.3f, rename %.3f, flush folder %.3f\n",
-        bytes, saves, total[write] / saves, total[fileSync] / saves, total[rename] / saves, total[folderSync] / saves);
+        bytes, saves, total[writeStep] / saves, total[fileSyncStep] / saves, total[renameStep] / saves,
+        total[folderSyncStep] / saves);
     return 0;
 }
