@@ -74,33 +74,41 @@ struct SideCount {
     int64_t right = 0, left = 0, counted = 0;
 };
 
+// Adds one seg to the sides of the line of a candidate whose direction value
+// is `candidateDirection`. The candidate itself needs no case of its own: it
+// is collinear with its line and runs its way (a candidate has a length), so
+// it goes right.
+inline void addSeg(const PartitionLine& line, int16_t candidateDirection, const SegEnds& seg, int16_t segDirection,
+                   int64_t& right, int64_t& left) {
+    const int flags = classifySeg(line, seg);
+    if (isCut(flags)) {
+        ++right;
+        ++left;
+    } else if (isCollinear(flags)) {
+        (collinearGoesRight(line, seg, segDirection, candidateDirection) ? right : left) += 1;
+    } else {
+        if (touchesLeft(flags)) ++left;
+        if (touchesRight(flags)) ++right;
+    }
+}
+
 // Adds one seg (at list position `position`) to the count of candidate q.
 void countSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
               SideCount& c) {
     ++c.counted;
-    // The candidate itself needs no case of its own: it is collinear with its
-    // line and runs its way (a candidate has a length), so it goes right.
-    const int flags = classifySeg(line, seg);
-    if (isCut(flags)) {
-        ++c.right;
-        ++c.left;
-    } else if (isCollinear(flags)) {
-        (collinearGoesRight(line, seg, g.directions[position], g.directions[q]) ? c.right : c.left) += 1;
-    } else {
-        if (touchesLeft(flags)) ++c.left;
-        if (touchesRight(flags)) ++c.right;
-    }
+    addSeg(line, g.directions[q], seg, g.directions[position], c.right, c.left);
 }
 
 bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Score>& best) {
     return score(leastCost(c.right, c.left, c.counted, total), q) >= best.load(std::memory_order_relaxed);
 }
 
-// Counts the list against candidate q and offers its cost to `best`; stops as
-// soon as the candidate can no longer beat `best`. The boxes wholly on one
-// side are counted first, so that a lopsided candidate is given up before any
-// seg is classified; then the segs of the boxes the line passes through.
-void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std::atomic<Score>& best) {
+// Counts the list against candidate q into `c`; false as soon as the
+// candidate can no longer beat `best`. The boxes wholly on one side are
+// counted first, so that a lopsided candidate is given up before any seg is
+// classified; then the segs of the boxes the line passes through.
+bool countCandidate(const ListGeometry& g, const SegTree& tree, size_t q, const std::atomic<Score>& best,
+                    SideCount& c) {
     const PartitionLine& line = g.lines[q];
     const auto total = static_cast<int64_t>(g.ends.size());
     const SegTree::TreeNode* treeNodes = tree.treeNodes().data();
@@ -112,7 +120,6 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
     size_t pendingCount = 0;
     thread_local std::vector<int32_t> touchedLeaves;
     touchedLeaves.clear();
-    SideCount c;
     // Counts a box wholly on one side at once, or keeps it for later; false
     // when the candidate can no longer win. Both children of a box are
     // placed before either is opened, so that a lopsided candidate is given
@@ -134,22 +141,39 @@ void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std
         c.counted += segsHere;
         return !cannotWin(c, total, q, best);
     };
-    if (!place(0)) return;
+    if (!place(0)) return false;
     while (pendingCount != 0) {
         const int32_t first = treeNodes[pending[--pendingCount]].first;
-        if (!place(first) || !place(first + 1)) return;
+        if (!place(first) || !place(first + 1)) return false;
     }
     for (const int32_t index : touchedLeaves) {
-        if (cannotWin(c, total, q, best)) return;
+        if (cannotWin(c, total, q, best)) return false;
         const SegTree::TreeNode& leaf = treeNodes[index];
         for (uint32_t i = leaf.begin; i < leaf.end; ++i)
             countSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
     }
-    if (c.right == 0 || c.left == 0) return;
-    const Score mine = score(std::max(c.right, c.left) + 8 * (c.right + c.left - total), q);
+    return true;
+}
+
+// The score of a candidate with `right` and `left` segs of a list of `total`;
+// a candidate with no seg on one side never wins.
+Score candidateScore(int64_t right, int64_t left, int64_t total, size_t q) {
+    if (right == 0 || left == 0) return score(costLimit, q);
+    return score(std::max(right, left) + 8 * (right + left - total), q);
+}
+
+void offer(Score mine, std::atomic<Score>& best) {
     Score current = best.load(std::memory_order_relaxed);
     while (mine < current && !best.compare_exchange_weak(current, mine, std::memory_order_relaxed)) {
     }
+}
+
+// Counts the list against candidate q and offers its score to `best`,
+// giving up as soon as it can no longer beat it.
+void evaluateCandidate(const ListGeometry& g, const SegTree& tree, size_t q, std::atomic<Score>& best) {
+    SideCount c;
+    if (countCandidate(g, tree, q, best, c))
+        offer(candidateScore(c.right, c.left, static_cast<int64_t>(g.ends.size()), q), best);
 }
 
 // Two candidates classify every seg alike when they lie on one line, run
@@ -208,31 +232,143 @@ std::vector<uint32_t> distinctCandidates(const ListGeometry& g) {
 // Lists shorter than this are evaluated on the calling thread alone.
 constexpr size_t parallelListSize = 128;
 
+// Runs task(k) for every k below `count`, shared out among the workers'
+// threads in chunks when the list is long enough to be worth it.
+template <typename Task>
+void forEachCandidate(size_t count, size_t listSize, WorkerPool* workers, const Task& task) {
+    std::atomic<size_t> next{0};
+    auto work = [&](int) {
+        constexpr size_t chunk = 16;
+        for (size_t first; (first = next.fetch_add(chunk)) < count;)
+            for (size_t k = first; k < std::min(count, first + chunk); ++k) task(k);
+    };
+    if (workers && listSize >= parallelListSize)
+        workers->run(work);
+    else
+        work(0);
+}
+
+// The chosen position for the best score found; when no candidate has segs
+// on both sides, the first seg of nonzero length.
+size_t chosenPosition(Score best, const SegList& list) {
+    if ((best >> 32) < static_cast<uint64_t>(costLimit)) return best & 0xFFFFFFFFu;
+    for (size_t q = 0; q < list.size(); ++q)
+        if (!zeroLength(segEnds(list[q]))) return q;
+    return 0;
+}
+
+// The line of `counts` that a seg of that line and direction counts like,
+// added when there is none (not counted yet, no member).
+uint32_t lineFor(CandidateCounts& counts, const PartitionLine& line, int16_t direction) {
+    if (2 * (counts.lines.size() + 1) > counts.table.size()) {  // keep the table at most half full
+        counts.bits = std::max(counts.bits + 1, 4);
+        while ((size_t{1} << counts.bits) < 4 * (counts.lines.size() + 1)) ++counts.bits;
+        counts.table.assign(size_t{1} << counts.bits, 0);
+        const size_t mask = counts.table.size() - 1;
+        for (uint32_t k = 0; k < counts.lines.size(); ++k) {
+            size_t slot = lineHash(counts.lines[k].line, counts.lines[k].direction) >> (64 - counts.bits);
+            while (counts.table[slot] != 0) slot = (slot + 1) & mask;
+            counts.table[slot] = k + 1;
+        }
+    }
+    const size_t mask = counts.table.size() - 1;
+    size_t slot = lineHash(line, direction) >> (64 - counts.bits);
+    for (; counts.table[slot] != 0; slot = (slot + 1) & mask) {
+        const CandidateCount& c = counts.lines[counts.table[slot] - 1];
+        if (sameCount(c.line, c.direction, line, direction)) return counts.table[slot] - 1;
+    }
+    counts.lines.push_back({line, direction, 0, 0, 0, false});
+    counts.table[slot] = static_cast<uint32_t>(counts.lines.size());
+    return static_cast<uint32_t>(counts.lines.size() - 1);
+}
+
+// A seg joins its line: a line that had no member is counted afresh.
+void joinLine(CandidateCounts& counts, uint32_t k) {
+    CandidateCount& c = counts.lines[k];
+    if (c.members++ == 0) c.counted = false;
+}
+
+// The lines of every seg of the list, for a list that carries none yet.
+void findLines(const ListGeometry& g, CandidateCounts& counts) {
+    counts.lineOf.assign(g.ends.size(), CandidateCounts::noLine);
+    for (size_t q = 0; q < g.ends.size(); ++q) {
+        if (zeroLength(g.ends[q])) continue;
+        counts.lineOf[q] = lineFor(counts, g.lines[q], g.directions[q]);
+        joinLine(counts, counts.lineOf[q]);
+    }
+}
+
+// Fewer new lines than this are counted without the box tree.
+constexpr size_t plainlyCounted = 64;
+
+// Counts the list against the lines of `fresh` (each given with the position
+// of its first seg): a few lines (the pieces of the last division's cuts) seg
+// by seg, which costs less than building the box tree; many through the box
+// tree, shared among the threads. The lists that carry counts lose a few segs
+// at each division, so there is too little work between two divisions to be
+// worth waking the threads for.
+void countLines(const SegList& list, const ListGeometry* geometry, WorkerPool* workers,
+                const std::vector<std::pair<uint32_t, uint32_t>>& fresh, CandidateCounts& counts) {
+    if (fresh.size() < plainlyCounted) {
+        for (const auto& [k, first] : fresh) {
+            CandidateCount& c = counts.lines[k];
+            c.right = c.left = 0;
+            for (const WorkSeg& s : list) addSeg(c.line, c.direction, segEnds(s), s.direction, c.right, c.left);
+        }
+    } else {
+        const ListGeometry made = geometry ? ListGeometry{} : listGeometry(list);
+        const ListGeometry& g = geometry ? *geometry : made;
+        const SegTree tree(g.ends);
+        const std::atomic<Score> noBound{~Score{0}};
+        forEachCandidate(fresh.size(), list.size(), workers, [&](size_t u) {
+            SideCount full;
+            countCandidate(g, tree, fresh[u].second, noBound, full);
+            counts.lines[fresh[u].first].right = full.right;
+            counts.lines[fresh[u].first].left = full.left;
+        });
+    }
+    for (const auto& [k, first] : fresh) counts.lines[k].counted = true;
+}
+
+// The partition chosen from every candidate's full count: the candidates are
+// the first seg of each line in list order (as in distinctCandidates), their
+// counts carried or made here.
+size_t chooseCountedPartition(const SegList& list, WorkerPool* workers, CandidateCounts& counts) {
+    std::unique_ptr<ListGeometry> geometry;
+    if (counts.lineOf.empty()) {
+        geometry = std::make_unique<ListGeometry>(listGeometry(list));
+        findLines(*geometry, counts);
+    }
+    std::vector<bool> seen(counts.lines.size());
+    std::vector<uint32_t> candidates;  // positions
+    std::vector<std::pair<uint32_t, uint32_t>> fresh;
+    for (uint32_t q = 0; q < list.size(); ++q) {
+        const uint32_t k = counts.lineOf[q];
+        if (k == CandidateCounts::noLine || seen[k]) continue;
+        seen[k] = true;
+        candidates.push_back(q);
+        if (!counts.lines[k].counted) fresh.push_back({k, q});
+    }
+    countLines(list, geometry.get(), workers, fresh, counts);
+    Score best = score(costLimit, 0);
+    for (const uint32_t q : candidates) {
+        const CandidateCount& c = counts.lines[counts.lineOf[q]];
+        best = std::min(best, candidateScore(c.right, c.left, static_cast<int64_t>(list.size()), q));
+    }
+    return chosenPosition(best, list);
+}
+
 }  // namespace
 
 size_t choosePartition(const SegList& list, WorkerPool* workers) {
     if (list.empty()) return noPartition;
     const ListGeometry g = listGeometry(list);
     const SegTree tree(g.ends);
-    const size_t n = list.size();
     const std::vector<uint32_t> candidates = distinctCandidates(g);
     std::atomic<Score> best{score(costLimit, 0)};
-    std::atomic<size_t> next{0};
-    auto work = [&](int) {
-        constexpr size_t chunk = 16;
-        for (size_t first; (first = next.fetch_add(chunk)) < candidates.size();)
-            for (size_t k = first; k < std::min(candidates.size(), first + chunk); ++k)
-                evaluateCandidate(g, tree, candidates[k], best);
-    };
-    if (workers && n >= parallelListSize)
-        workers->run(work);
-    else
-        work(0);
-    const Score result = best.load();
-    if ((result >> 32) < static_cast<uint64_t>(costLimit)) return result & 0xFFFFFFFFu;
-    for (size_t q = 0; q < n; ++q)
-        if (!zeroLength(g.ends[q])) return q;
-    return 0;
+    forEachCandidate(candidates.size(), list.size(), workers,
+                     [&](size_t k) { evaluateCandidate(g, tree, candidates[k], best); });
+    return chosenPosition(best.load(), list);
 }
 
 int32_t splitOffset(const WorkSeg& seg, bool& trouble) {
@@ -260,11 +396,114 @@ static WorkSeg cutSeg(WorkSeg& s, Point p, size_t step, std::vector<Cut>& cuts) 
     return piece;
 }
 
-Division divideSegs(SegList list, WorkerPool* workers) {
+namespace {
+
+// A seg's ends and direction value: what it adds to a count.
+struct CountedSeg {
+    SegEnds ends;
+    int16_t direction;
+};
+CountedSeg countedSeg(const WorkSeg& s) { return {segEnds(s), s.direction}; }
+
+// Corrects the counts of the lines still counted for a side: the segs of the
+// list that it lost (moved to the other side or cut) no longer count, the
+// pieces it gained do.
+void correctCounts(CandidateCounts& counts, const std::vector<CountedSeg>& lost,
+                   const std::vector<CountedSeg>& gained) {
+    for (CandidateCount& c : counts.lines) {
+        if (!c.counted || c.members == 0) continue;
+        int64_t lostRight = 0, lostLeft = 0;
+        for (const CountedSeg& s : lost) addSeg(c.line, c.direction, s.ends, s.direction, lostRight, lostLeft);
+        for (const CountedSeg& s : gained) addSeg(c.line, c.direction, s.ends, s.direction, c.right, c.left);
+        c.right -= lostRight;
+        c.left -= lostLeft;
+    }
+}
+
+// What a division did to each seg of its list, for correcting the counts.
+struct DivisionTrace {
+    std::vector<bool> wentLeft;                       // per step, segs not cut
+    std::vector<bool> cut;                            // per step
+    std::vector<CountedSeg> cutOriginals;             // in walk order
+    std::vector<std::pair<bool, CountedSeg>> pieces;  // (on the left, piece) of each cut
+};
+
+// Drops the lines that no seg of the list is on any more, once they are as
+// many as the others: every division leaves a few, and walking them would
+// soon cost more than the counting.
+void dropEmptyLines(CandidateCounts& counts) {
+    size_t kept = 0;
+    for (const CandidateCount& c : counts.lines) kept += c.members > 0;
+    if (counts.lines.size() < 2 * kept + 64) return;
+    std::vector<uint32_t> renumbered(counts.lines.size(), CandidateCounts::noLine);
+    std::vector<CandidateCount> lines;
+    lines.reserve(kept);
+    for (size_t k = 0; k < counts.lines.size(); ++k) {
+        if (counts.lines[k].members == 0) continue;
+        renumbered[k] = static_cast<uint32_t>(lines.size());
+        lines.push_back(counts.lines[k]);
+    }
+    for (uint32_t& k : counts.lineOf)
+        if (k != CandidateCounts::noLine) k = renumbered[k];
+    counts.lines = std::move(lines);
+    counts.table.clear();  // rebuilt by the next lineFor
+    counts.bits = 0;
+}
+
+// Hands the counts on to a side left nearly whole: its lines and their
+// counts, corrected, when the list was divided from counts; else empty (its
+// division finds its lines and counts them in full).
+void handOnCounts(Division& d, const SegList& list, const DivisionTrace& trace,
+                  std::unique_ptr<CandidateCounts> counts) {
+    const bool wholeLeft = d.left.size() > d.right.size();
+    const SegList& whole = wholeLeft ? d.left : d.right;
+    const size_t other = (wholeLeft ? d.right : d.left).size();
+    if (whole.size() < countedListSize || other * 16 > list.size()) return;
+    std::unique_ptr<CandidateCounts>& handed = wholeLeft ? d.leftCounts : d.rightCounts;
+    if (!counts) {
+        handed = std::make_unique<CandidateCounts>();
+        return;
+    }
+    // The side's segs in its order: those of the list that stayed, and the
+    // pieces of cut segs on this side, each where its original was.
+    std::vector<CountedSeg> lost = trace.cutOriginals, gained;
+    std::vector<uint32_t> lineOf;
+    lineOf.reserve(whole.size());
+    auto leave = [&](uint32_t k) {
+        if (k != CandidateCounts::noLine) --counts->lines[k].members;
+    };
+    for (size_t step = 0, cut = 0; step < list.size(); ++step) {
+        const uint32_t k = counts->lineOf[step];
+        if (trace.cut[step]) {
+            leave(k);
+            for (const auto& [left, piece] : {trace.pieces[2 * cut], trace.pieces[2 * cut + 1]}) {
+                if (left != wholeLeft) continue;
+                gained.push_back(piece);
+                lineOf.push_back(lineFor(*counts, partitionLine(piece.ends), piece.direction));
+                joinLine(*counts, lineOf.back());
+            }
+            ++cut;
+        } else if (trace.wentLeft[step] == wholeLeft) {
+            lineOf.push_back(k);
+        } else {
+            leave(k);
+            lost.push_back(countedSeg(list[step]));
+        }
+    }
+    correctCounts(*counts, lost, gained);
+    counts->lineOf = std::move(lineOf);
+    dropEmptyLines(*counts);
+    handed = std::move(counts);
+}
+
+}  // namespace
+
+Division divideSegs(SegList list, WorkerPool* workers, std::unique_ptr<CandidateCounts> counts) {
     if (list.empty()) fatalError("Couldn't pick nodeline!");
-    const size_t q = choosePartition(list, workers);
-    Division d{list[q], {}, {}, {}};
+    const size_t q = counts ? chooseCountedPartition(list, workers, *counts) : choosePartition(list, workers);
+    Division d{list[q], {}, {}, {}, {}, {}};
     const PartitionLine line = partitionLine(segEnds(d.partition));
+    DivisionTrace trace{std::vector<bool>(list.size()), std::vector<bool>(list.size()), {}, {}};
     size_t partitionOnRight = 0;
     for (size_t step = 0; step < list.size(); ++step) {
         WorkSeg& s = list[step];
@@ -277,18 +516,25 @@ Division divideSegs(SegList list, WorkerPool* workers) {
         Point cut{};
         const int flags = classifySeg(line, ends, &cut);
         if (isCut(flags)) {
+            trace.cut[step] = true;
+            trace.cutOriginals.push_back(countedSeg(s));
             const WorkSeg piece = cutSeg(s, cut, step, d.cuts);
             ((flags & startLeft) ? d.left : d.right).push_back(s);
             ((flags & endLeft) ? d.left : d.right).push_back(piece);
-        } else if (isCollinear(flags)) {
-            (collinearGoesRight(line, ends, s.direction, d.partition.direction) ? d.right : d.left).push_back(s);
+            trace.pieces.push_back({(flags & startLeft) != 0, countedSeg(s)});
+            trace.pieces.push_back({(flags & endLeft) != 0, countedSeg(piece)});
         } else {
-            (touchesLeft(flags) ? d.left : d.right).push_back(s);
+            const bool right = isCollinear(flags) ? collinearGoesRight(line, ends, s.direction, d.partition.direction)
+                                                  : !touchesLeft(flags);
+            trace.wentLeft[step] = !right;
+            (right ? d.right : d.left).push_back(s);
         }
     }
     if (d.left.empty()) {  // nothing on the left: the partition seg alone goes there
         d.left.push_back(d.right[partitionOnRight]);
         d.right.erase(d.right.begin() + static_cast<std::ptrdiff_t>(partitionOnRight));
+        trace.wentLeft[q] = true;
     }
+    handOnCounts(d, list, trace, std::move(counts));
     return d;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "nodes/geometry.h"
 #include "nodes/tables.h"
 #include "nodes/worker_pool.h"
 
@@ -36,14 +37,47 @@ struct Cut {
     bool offsetTrouble;
 };
 
+// A candidate line's count of a list: the segs it puts on its right and on
+// its left (a cut seg on both). Candidates that count alike share one line.
+struct CandidateCount {
+    PartitionLine line;
+    int16_t direction;  // the candidate seg's
+    int64_t right, left;
+    int32_t members;  // segs of the list on this line
+    bool counted;     // right and left hold the list's count
+};
+
+// The lines of a list's segs, with their counts. A hostile level's large
+// lists can lose only a few segs at each division, for thousands of
+// divisions, and every candidate is then lopsided, so the search's bound
+// gives none up early: such a side is handed its parent's lines and counts,
+// corrected by the segs that left it or were cut, and its own division counts
+// only the lines that are new. Empty: the division finds the lines and counts
+// every one in full.
+struct CandidateCounts {
+    std::vector<CandidateCount> lines;  // every line met so far; those with no member are dropped
+    std::vector<uint32_t> lineOf;       // per seg of the list: its line (noLine: a seg of no length)
+    std::vector<uint32_t> table;        // open-addressed index of `lines`: line + 1, 0 when empty
+    int bits = 0;                       // the table has 2^bits slots
+    static constexpr uint32_t noLine = ~uint32_t{0};
+};
+
 struct Division {
     WorkSeg partition;
     SegList right, left;
     std::vector<Cut> cuts;  // in walk order
+    // For a side left nearly whole (at most a sixteenth of the list went to
+    // the other side, and it holds at least countedListSize segs): the counts
+    // its division starts from. Null for every other side.
+    std::unique_ptr<CandidateCounts> rightCounts, leftCounts;
 };
 // Divides a non-empty list, consuming it. New vertexes are numbered from
-// cutCount.
-Division divideSegs(SegList list, WorkerPool* workers = nullptr);
+// cutCount. With `counts`, the partition is chosen from them (the same
+// choice as without), and a side left nearly whole gets its counts.
+Division divideSegs(SegList list, WorkerPool* workers = nullptr, std::unique_ptr<CandidateCounts> counts = nullptr);
+
+// Sides smaller than this are not handed counts: their searches are quick.
+constexpr size_t countedListSize = 256;
 
 // Offset of a seg made by a cut: its distance from the vertex where its side
 // of the linedef begins. `trouble` is set when that vertex is the seg's start.

@@ -32,6 +32,7 @@ struct PlannedNode;
 struct PlannedSide {
     std::unique_ptr<PlannedNode> node;
     SegList segs;
+    std::unique_ptr<CandidateCounts> counts;  // for its division, when its list was left nearly whole
 };
 
 // A division as planned, with what it will add to the tables once numbered.
@@ -47,10 +48,11 @@ struct PlannedNode {
 // format holds stops the planning there.
 std::atomic<size_t> plannedNodes{0};
 
-std::unique_ptr<PlannedNode> planDivision(SegList list, WorkerPool* workers) {
+std::unique_ptr<PlannedNode> planDivision(SegList list, WorkerPool* workers,
+                                          std::unique_ptr<CandidateCounts> counts = nullptr) {
     auto n = std::make_unique<PlannedNode>();
     n->listSize = list.size();
-    Division d = divideSegs(std::move(list), workers);
+    Division d = divideSegs(std::move(list), workers, std::move(counts));
     plannedNodes.fetch_add(1);
     n->partition = d.partition;
     n->cuts = std::move(d.cuts);
@@ -58,6 +60,8 @@ std::unique_ptr<PlannedNode> planDivision(SegList list, WorkerPool* workers) {
     n->rightBox = boundingBox(d.right);
     n->left.segs = std::move(d.left);
     n->right.segs = std::move(d.right);
+    n->left.counts = std::move(d.leftCounts);
+    n->right.counts = std::move(d.rightCounts);
     return n;
 }
 
@@ -87,8 +91,11 @@ void planSubtree(PlannedSide& top) {
     while (!pending.empty() && !planningStopped()) {
         PlannedSide* side = pending.back();
         pending.pop_back();
-        if (!needsNode(side->segs)) continue;
-        side->node = planDivision(std::move(side->segs), nullptr);
+        if (!needsNode(side->segs)) {
+            side->counts.reset();
+            continue;
+        }
+        side->node = planDivision(std::move(side->segs), nullptr, std::move(side->counts));
         pending.push_back(&side->node->right);
         pending.push_back(&side->node->left);
     }
@@ -122,8 +129,11 @@ void balanceSubtrees(std::vector<PlannedSide*>& subtrees, WorkerPool* workers) {
         if (size < leastSharedList || size * threads <= total) return;
         subtrees.erase(largest);
         total -= size;
-        if (!needsNode(side->segs)) continue;
-        side->node = planDivision(std::move(side->segs), workers);
+        if (!needsNode(side->segs)) {
+            side->counts.reset();
+            continue;
+        }
+        side->node = planDivision(std::move(side->segs), workers, std::move(side->counts));
         for (PlannedSide* child : {&side->node->right, &side->node->left}) {
             total += child->segs.size();
             subtrees.push_back(child);
@@ -143,10 +153,12 @@ std::unique_ptr<PlannedNode> planTree(SegList list) {
         if (side->segs.size() < sharedListSize) {
             subtrees.push_back(side);
         } else if (needsNode(side->segs)) {
-            side->node = planDivision(std::move(side->segs), workers);
+            side->node = planDivision(std::move(side->segs), workers, std::move(side->counts));
             stopOnCertainOverflow();
             pending.push_back(&side->node->right);
             pending.push_back(&side->node->left);
+        } else {
+            side->counts.reset();
         }
     }
     if (workers) balanceSubtrees(subtrees, workers);

@@ -76,6 +76,42 @@ TEST(ClassifySegTest, EndsWithinTwoUnitsOfTheCutCountAsOnTheLine) {
     EXPECT_FALSE(isCut(startOn | endLeft));
 }
 
+// Counting skips the crossing point when neither end can be near it: the
+// flags are those worked out with the point, for random crossings all over
+// the plane, near its edges, nearly parallel to the line and ending near it.
+TEST(ClassifySegTest, CountingWithoutTheCutPointGivesTheSameFlags) {
+    std::mt19937 random(21);
+    std::uniform_int_distribution<int32_t> anywhere(-32768, 32767), edge(-32768, -32760), near(-4, 4);
+    int crossings = 0, nearEnds = 0;
+    for (int round = 0; round < 200000; ++round) {
+        const int kind = round % 4;
+        auto coordinate = [&] { return kind == 1 && random() % 2 ? edge(random) : anywhere(random); };
+        const SegEnds p{coordinate(), coordinate(), coordinate(), coordinate()};
+        if (p.x1 == p.x2 && p.y1 == p.y2) continue;
+        const PartitionLine line = partitionLine(p);
+        SegEnds s{coordinate(), coordinate(), coordinate(), coordinate()};
+        if (kind == 2) {  // nearly parallel: the line's direction, shifted and bent a little
+            s = {p.x1 + near(random), p.y1 + near(random), p.x2 + near(random), p.y2 + near(random)};
+            s = {std::clamp(s.x1, -32768, 32767), std::clamp(s.y1, -32768, 32767), std::clamp(s.x2, -32768, 32767),
+                 std::clamp(s.y2, -32768, 32767)};
+        } else if (kind == 3) {  // an end a few units from the crossing
+            const Point i = intersect(line, s);
+            s.x1 = std::clamp(i.x + near(random), -32768, 32767);
+            s.y1 = std::clamp(i.y + near(random), -32768, 32767);
+        }
+        Point cut{};
+        const int withPoint = classifySeg(line, s, &cut);
+        const int64_t d1 = sideValue(line, s.x1, s.y1), d2 = sideValue(line, s.x2, s.y2);
+        if ((d1 < 0) == (d2 > 0) && d1 != 0 && d2 != 0) {
+            ++crossings;
+            if (!isCut(withPoint)) ++nearEnds;
+        }
+        ASSERT_EQ(classifySeg(line, s), withPoint) << round;
+    }
+    EXPECT_GT(crossings, 50000);
+    EXPECT_GT(nearEnds, 1000);  // ends counted as on the line were met
+}
+
 TEST(IntersectTest, RoundsHalvesAwayFromZero) {
     const PartitionLine line = partitionLine({0, 0, 10, 0});
     const Point up = intersect(line, {2, -1, 3, 1});      // crosses at x = 2.5
@@ -279,6 +315,39 @@ TEST_F(PartitionTest, CollinearRunsPickWhatThePlainCountPicks) {
 // start is within 2 units of P's point (S is spared) but not of Q's (S is
 // cut). P, though later, is cheaper, and the search must not count it as a
 // repeat of Q.
+// Long lines across the whole map, as a level read with garbage vertexes
+// has: the best partitions lie near the edges and peel a few segs off the
+// list at each division, so the larger side carries its counts on. Along a
+// chain of such divisions (the larger side each time), every partition is the
+// one the plain count picks, whether the counts were carried, made in full,
+// or not kept at all.
+TEST_F(PartitionTest, CarriedCountsPickWhatThePlainCountPicks) {
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> coordinate(-32768, 32767);
+    auto point = [&] {
+        return Vertex{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+    };
+    for (int line = 0; line < 400; ++line) addLine(point(), point(), 0, 1);
+    WorkerPool workers(3);
+    SegList list = createSegs();
+    std::unique_ptr<CandidateCounts> counts;
+    int carried = 0;
+    for (int step = 0; step < 400 && list.size() > 1; ++step) {
+        const WorkSeg expected = list[plainChoice(list)];
+        const bool fresh = !counts && step % 2 == 0;  // else: the plain search, or the carried counts
+        if (fresh) counts = std::make_unique<CandidateCounts>();
+        carried += counts && !fresh;
+        Division d = divideSegs(list, step % 3 ? nullptr : &workers, std::move(counts));
+        ASSERT_EQ(d.partition.linedef, expected.linedef) << "step " << step;
+        ASSERT_EQ(d.partition.x1, expected.x1) << "step " << step;
+        ASSERT_EQ(d.partition.y1, expected.y1) << "step " << step;
+        const bool right = d.right.size() >= d.left.size();
+        list = std::move(right ? d.right : d.left);
+        counts = std::move(right ? d.rightCounts : d.leftCounts);
+    }
+    EXPECT_GT(carried, 30);
+}
+
 TEST_F(PartitionTest, CollinearCandidateThatRoundsDifferentlyIsCounted) {
     const auto seg = [](int32_t linedef, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         return WorkSeg{0, 0, 0, linedef, 0, 0, x1, y1, x2, y2};
