@@ -16,7 +16,8 @@ namespace {
 // Moves the directory entry of `lump` one byte back.
 void shiftLumpBack(std::vector<uint8_t>& wad, const char* lump) {
     auto word = [&](size_t at) {
-        return static_cast<int32_t>(wad[at] | wad[at + 1] << 8 | wad[at + 2] << 16 | uint32_t{wad[at + 3]} << 24);
+        return static_cast<int32_t>(uint32_t{wad[at]} | uint32_t{wad[at + 1]} << 8 | uint32_t{wad[at + 2]} << 16 |
+                                    uint32_t{wad[at + 3]} << 24);
     };
     const int32_t entries = word(4), directory = word(8);
     for (int32_t k = 0; k < entries; ++k) {
