@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     }
     const bool collinear = std::strcmp(argv[1], "collinear") == 0;
     const long wanted = std::strtol(argv[2], nullptr, 10);
-    const double rooms = std::max(1.0, wanted / double(linedefsPerRoom(collinear)));
+    const double rooms = std::max(1.0, static_cast<double>(wanted) / linedefsPerRoom(collinear));
     const int columns = static_cast<int>(std::ceil(std::sqrt(rooms)));
     const int rows = std::max(1, static_cast<int>(std::lround(rooms / columns)));
     if (columns * roomSize > 65000) {
