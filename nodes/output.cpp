@@ -1,6 +1,8 @@
 #include "nodes/output.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -81,21 +83,61 @@ void encodeRecord(const Node& n, uint8_t* b) {
 
 namespace {
 
-std::vector<uint8_t> blockmapBytes() {
-    std::vector<uint8_t> out(8);
-    writeInt16(out.data(), blockmapHeader.originX);
-    writeInt16(out.data() + 2, blockmapHeader.originY);
-    writeInt16(out.data() + 4, blockmapHeader.columns);
-    writeInt16(out.data() + 6, blockmapHeader.rows);
-    out.reserve(8 + 2 * (blockmapOffsets.size() + blockmapLists.size()));
-    for (const auto* words : {&blockmapOffsets, &blockmapLists}) {
-        for (const uint16_t word : *words) {
-            out.push_back(static_cast<uint8_t>(word));
-            out.push_back(static_cast<uint8_t>(word >> 8));
+// Gathers the output in memory and hands it to the file in large writes: a
+// small level's file goes out in one write instead of one per lump and one
+// per directory entry. Bytes are encoded straight into the buffer.
+class OutputWriter {
+public:
+    OutputWriter(OutputFile& out, int64_t fileSize)
+        : out_(out),
+          capacity_(static_cast<size_t>(std::clamp<int64_t>(fileSize, 256, 256 * 1024))),
+          buffer_(new uint8_t[capacity_]) {}
+
+    // Room for `count` bytes (at most a record or entry) at the end of the buffer.
+    uint8_t* take(size_t count) {
+        if (capacity_ - used_ < count) flush();
+        uint8_t* at = buffer_.get() + used_;
+        used_ += count;
+        return at;
+    }
+    void put(const uint8_t* bytes, size_t count) {
+        while (count > 0) {
+            if (used_ == capacity_) flush();
+            const size_t n = std::min(count, capacity_ - used_);
+            std::memcpy(buffer_.get() + used_, bytes, n);
+            used_ += n;
+            bytes += n;
+            count -= n;
         }
     }
-    return out;
-}
+    void putZeros(int64_t count) {
+        while (count > 0) {
+            if (used_ == capacity_) flush();
+            const size_t n = static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(capacity_ - used_)));
+            std::memset(buffer_.get() + used_, 0, n);
+            used_ += n;
+            count -= static_cast<int64_t>(n);
+        }
+    }
+    template <class R>
+    void putRecords(const std::vector<R>& records) {
+        for (const R& r : records) encodeRecord(r, take(recordSize<R>));
+    }
+    void putWords(const std::vector<uint16_t>& words) {
+        for (const uint16_t word : words) writeUint16(take(2), word);
+    }
+    // A failed write is remembered by the file and reported by its commit.
+    void flush() {
+        out_.write(buffer_.get(), used_);
+        used_ = 0;
+    }
+
+private:
+    OutputFile& out_;
+    size_t capacity_;
+    std::unique_ptr<uint8_t[]> buffer_;  // not zero-filled: every byte is written before it is sent
+    size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -124,30 +166,29 @@ void layOutOutput() {
 }
 
 void writeOutput(OutputFile& out) {
-    uint8_t header[wadHeaderSize];
+    OutputWriter writer(out, outputLayout.fileSize);
     encodeWadHeader({{inputHeader.magic[0], inputHeader.magic[1], inputHeader.magic[2], inputHeader.magic[3]},
                      11,
                      static_cast<int32_t>(outputLayout.directoryOffset)},
-                    header);
-    out.write(header, sizeof header);
-    auto put = [&out](const std::vector<uint8_t>& bytes) { out.write(bytes.data(), bytes.size()); };
-    put(things);
-    put(encodeRecords(linedefs));
-    put(encodeRecords(sidedefs));
-    put(encodeRecords(vertexes));
-    put(encodeRecords(segs));
-    put(encodeRecords(subsectors));
-    put(encodeRecords(nodes));
-    put(sectors);
-    const std::vector<uint8_t> zeros(64 * 1024, 0);
-    for (int64_t left = outputLayout.rejectSize; left > 0; left -= static_cast<int64_t>(zeros.size()))
-        out.write(zeros.data(), static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(zeros.size()))));
-    put(blockmapBytes());
-    for (const LumpEntry& e : outputLayout.directory) {
-        uint8_t bytes[lumpEntrySize];
-        encodeLumpEntry(e, bytes);
-        out.write(bytes, sizeof bytes);
-    }
+                    writer.take(wadHeaderSize));
+    writer.put(things.data(), things.size());
+    writer.putRecords(linedefs);
+    writer.putRecords(sidedefs);
+    writer.putRecords(vertexes);
+    writer.putRecords(segs);
+    writer.putRecords(subsectors);
+    writer.putRecords(nodes);
+    writer.put(sectors.data(), sectors.size());
+    writer.putZeros(outputLayout.rejectSize);
+    uint8_t* header = writer.take(8);
+    writeInt16(header, blockmapHeader.originX);
+    writeInt16(header + 2, blockmapHeader.originY);
+    writeInt16(header + 4, blockmapHeader.columns);
+    writeInt16(header + 6, blockmapHeader.rows);
+    writer.putWords(blockmapOffsets);
+    writer.putWords(blockmapLists);
+    for (const LumpEntry& e : outputLayout.directory) encodeLumpEntry(e, writer.take(lumpEntrySize));
+    writer.flush();
     if (!out.commit())
         fatalError("Could not write output PWAD file %s (%s)", out.target().c_str(), out.error().c_str());
 }

@@ -31,8 +31,9 @@ void print(const char* format, ...) {
     frontEnd->writeOutput(text);
 }
 
+static const char spinnerCharacters[] = "/-\\|/-\\|";
+
 void spin() {
-    static const char spinnerCharacters[] = "/-\\|/-\\|";
     if ((spinCounter & 0x0F) == 0) {
         // Written as is: the spinner turns hundreds of thousands of times in a
         // large level, and formatting each step cost more than the step.
@@ -44,8 +45,27 @@ void spin() {
     frontEnd->pumpMessages();
 }
 
+// The same bytes as `count` spin() calls, but gathered into few writes and
+// one flush: a list of thousands of segs would cost a write and a flush every
+// sixteen spins, all within moments.
 void spinTimes(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) spin();
+    char steps[512];
+    size_t used = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        if ((spinCounter & 0x0F) == 0) {
+            if (used == sizeof steps) {
+                frontEnd->writeOutput(std::string_view(steps, used));
+                used = 0;
+            }
+            steps[used++] = '\b';
+            steps[used++] = spinnerCharacters[(spinCounter / 16) % 8];
+        }
+        spinCounter = static_cast<uint8_t>(spinCounter + 1);
+        frontEnd->pumpMessages();
+    }
+    if (used == 0) return;
+    frontEnd->writeOutput(std::string_view(steps, used));
+    frontEnd->flushOutput();
 }
 
 void fatalError(const char* format, ...) {

@@ -357,4 +357,30 @@ TEST(SpinnerTest, PrintsEverySixteenthCallAndWraps) {
     resetServices();
 }
 
+// spinTimes gathers its steps into few writes; the bytes, the counter and the
+// message pumps must be those of as many spin() calls, from any counter, for
+// counts around a step and around the size of its buffer (256 steps).
+TEST(SpinnerTest, SpinTimesGivesWhatAsManySpinsGive) {
+    struct PumpCounter : ScriptedFrontEnd {
+        int pumps = 0;
+        void pumpMessages() override { ++pumps; }
+    };
+    for (const int start : {0, 1, 15, 16, 200, 255})
+        for (const int64_t count : {0, 1, 15, 16, 17, 4095, 4096, 4097, 10000}) {
+            PumpCounter one, many;
+            resetServices();
+            spinCounter = static_cast<uint8_t>(start);
+            frontEnd = &one;
+            for (int64_t i = 0; i < count; ++i) spin();
+            const uint8_t counterAfterSpins = spinCounter;
+            spinCounter = static_cast<uint8_t>(start);
+            frontEnd = &many;
+            spinTimes(count);
+            EXPECT_EQ(many.text, one.text) << "from " << start << ", " << count << " spins";
+            EXPECT_EQ(spinCounter, counterAfterSpins) << "from " << start << ", " << count << " spins";
+            EXPECT_EQ(many.pumps, one.pumps) << "from " << start << ", " << count << " spins";
+        }
+    resetServices();
+}
+
 }  // namespace
