@@ -27,30 +27,31 @@ PartitionLine partitionLine(const SegEnds& ends) {
 
 // Half away from zero, then truncated toward zero. A point that no 16-bit
 // coordinate can hold (only from near-parallel hostile input) is held at the
-// range's edge instead of overflowing.
+// range's edge instead of overflowing. Without a branch on the sign, which
+// no predictor guesses: adding -0.5 is subtracting 0.5, and -0.0 + -0.5 and
+// 0.0 + 0.5 both truncate to 0.
 static int16_t roundCoordinate(double v) {
-    double r = v >= 0 ? v + 0.5 : v - 0.5;
+    double r = v + std::copysign(0.5, v);
     if (std::isnan(r)) r = 0;
-    r = std::clamp(r, -32768.0, 32767.0);
+    r = std::min(std::max(r, -32768.0), 32767.0);
     return static_cast<int16_t>(static_cast<int32_t>(r));
 }
 
-Point intersect(const PartitionLine& line, const SegEnds& seg) {
-    const int32_t sdx = seg.x2 - seg.x1, sdy = seg.y2 - seg.y1;
-    const Point start{static_cast<int16_t>(seg.x1), static_cast<int16_t>(seg.y1)};
-    if (line.dx == 0 && sdy == 0) return {static_cast<int16_t>(line.x1), start.y};
-    if (line.dy == 0 && sdx == 0) return {start.x, static_cast<int16_t>(line.y1)};
-    const double sx1 = seg.x1, sy1 = seg.y1;
-    if (line.dx == 0 || sdx == 0) {
-        const double m2 = static_cast<double>(sdx) / sdy;
-        if (line.m1 == m2) return start;
-        const double y = ((sx1 - sy1 * m2) - line.mc1) / (line.m1 - m2);
+// The seg's terms are those of its own line: m2 = sdx / sdy and
+// sx1 - sy1 * m2 (or k2 = sdy / sdx and sy1 - sx1 * k2), computed there in the
+// same order of operations, so they round alike.
+Point intersectLines(const PartitionLine& line, const PartitionLine& segLine) {
+    const Point start{static_cast<int16_t>(segLine.x1), static_cast<int16_t>(segLine.y1)};
+    if (line.dx == 0 && segLine.dy == 0) return {static_cast<int16_t>(line.x1), start.y};
+    if (line.dy == 0 && segLine.dx == 0) return {start.x, static_cast<int16_t>(line.y1)};
+    if (line.dx == 0 || segLine.dx == 0) {
+        if (line.m1 == segLine.m1) return start;
+        const double y = (segLine.mc1 - line.mc1) / (line.m1 - segLine.m1);
         const double x = line.m1 * y + line.mc1;
         return {roundCoordinate(x), roundCoordinate(y)};
     }
-    const double k2 = static_cast<double>(sdy) / sdx;
-    if (line.k1 == k2) return start;
-    const double x = ((sy1 - sx1 * k2) - line.kc1) / (line.k1 - k2);
+    if (line.k1 == segLine.k1) return start;
+    const double x = (segLine.kc1 - line.kc1) / (line.k1 - segLine.k1);
     const double y = line.k1 * x + line.kc1;
     return {roundCoordinate(x), roundCoordinate(y)};
 }
@@ -75,12 +76,12 @@ static bool farFromAnyCut(const PartitionLine& line, int64_t d) {
     return side * side > 9.001 * squaredLength;
 }
 
-int classifyCrossing(const PartitionLine& line, const SegEnds& seg, int64_t d1, int64_t d2, Point* cutPoint) {
+int classifyCrossing(const PartitionLine& line, const PartitionLine& segLine, int64_t d1, int64_t d2, Point* cutPoint) {
     // Counting needs no cut point when neither end can be near it.
     if (!cutPoint && farFromAnyCut(line, d1) && farFromAnyCut(line, d2)) return sideFlags(d1, d2);
-    const Point i = intersect(line, seg);
-    if (squaredDistance(seg.x1, seg.y1, i) < 4) d1 = 0;
-    if (squaredDistance(seg.x2, seg.y2, i) < 4) d2 = 0;
+    const Point i = intersectLines(line, segLine);
+    if (squaredDistance(segLine.x1, segLine.y1, i) < 4) d1 = 0;
+    if (squaredDistance(segLine.x1 + segLine.dx, segLine.y1 + segLine.dy, i) < 4) d2 = 0;
     if (cutPoint) *cutPoint = i;
     return sideFlags(d1, d2);
 }

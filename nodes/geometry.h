@@ -34,8 +34,12 @@ PartitionLine partitionLine(const SegEnds& ends);
 // Exact for any 16-bit coordinates (64-bit products).
 inline int64_t sideValue(const PartitionLine& line, int32_t x, int32_t y) { return line.c - line.a * x + line.b * y; }
 
-// The crossing point of the line with the seg's line, rounded half away from zero.
-Point intersect(const PartitionLine& line, const SegEnds& seg);
+// The crossing point of the line with a seg's line `segLine` (the seg's
+// partitionLine, whose slope terms it needs), rounded half away from zero.
+Point intersectLines(const PartitionLine& line, const PartitionLine& segLine);
+inline Point intersect(const PartitionLine& line, const SegEnds& seg) {
+    return intersectLines(line, partitionLine(seg));
+}
 
 // Side flags of a seg.
 enum SideFlag : int {
@@ -60,9 +64,12 @@ inline int sideFlags(int64_t d1, int64_t d2) {
     return start | end;
 }
 
-// Side flags of a seg that crosses the line strictly: an end less than 2
-// units from the cut point counts as on the line, so such a seg is not cut.
-int classifyCrossing(const PartitionLine& line, const SegEnds& seg, int64_t d1, int64_t d2, Point* cutPoint);
+// Side flags of a seg that crosses the line strictly, given its line: an end
+// less than 2 units from the cut point counts as on the line, so such a seg
+// is not cut.
+int classifyCrossing(const PartitionLine& line, const PartitionLine& segLine, int64_t d1, int64_t d2, Point* cutPoint);
+
+inline bool crossesStrictly(int64_t d1, int64_t d2) { return (d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0); }
 
 // The seg's side flags. `cutPoint`, when given, receives the crossing point
 // whenever the seg crosses the line strictly. Inline: the partition search
@@ -70,7 +77,14 @@ int classifyCrossing(const PartitionLine& line, const SegEnds& seg, int64_t d1, 
 inline int classifySeg(const PartitionLine& line, const SegEnds& seg, Point* cutPoint = nullptr) {
     const int64_t d1 = sideValue(line, seg.x1, seg.y1);
     const int64_t d2 = sideValue(line, seg.x2, seg.y2);
-    if ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) return classifyCrossing(line, seg, d1, d2, cutPoint);
+    if (crossesStrictly(d1, d2)) return classifyCrossing(line, partitionLine(seg), d1, d2, cutPoint);
+    return sideFlags(d1, d2);
+}
+// The same with the seg's line worked out before (`segLine`).
+inline int classifySeg(const PartitionLine& line, const SegEnds& seg, const PartitionLine& segLine) {
+    const int64_t d1 = sideValue(line, seg.x1, seg.y1);
+    const int64_t d2 = sideValue(line, seg.x2, seg.y2);
+    if (crossesStrictly(d1, d2)) return classifyCrossing(line, segLine, d1, d2, nullptr);
     return sideFlags(d1, d2);
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "nodes/geometry.h"
@@ -31,7 +32,7 @@ namespace {
 struct ListGeometry {
     std::vector<SegEnds> ends;  // in list order
     std::vector<int16_t> directions;
-    std::vector<PartitionLine> lines;  // of the segs of nonzero length
+    std::vector<PartitionLine> lines;  // of every seg (no slope terms for a zero-length seg)
 };
 
 bool zeroLength(const SegEnds& e) { return e.x1 == e.x2 && e.y1 == e.y2; }
@@ -40,11 +41,11 @@ ListGeometry listGeometry(const SegList& list) {
     ListGeometry g;
     g.ends.reserve(list.size());
     g.directions.reserve(list.size());
-    g.lines.resize(list.size());
+    g.lines.reserve(list.size());
     for (const WorkSeg& s : list) {
         g.ends.push_back(segEnds(s));
         g.directions.push_back(s.direction);
-        if (!zeroLength(g.ends.back())) g.lines[g.ends.size() - 1] = partitionLine(g.ends.back());
+        g.lines.push_back(partitionLine(g.ends.back()));
     }
     return g;
 }
@@ -74,13 +75,12 @@ struct SideCount {
     int64_t right = 0, left = 0, counted = 0;
 };
 
-// Adds one seg to the sides of the line of a candidate whose direction value
-// is `candidateDirection`. The candidate itself needs no case of its own: it
-// is collinear with its line and runs its way (a candidate has a length), so
-// it goes right.
-inline void addSeg(const PartitionLine& line, int16_t candidateDirection, const SegEnds& seg, int16_t segDirection,
-                   int64_t& right, int64_t& left) {
-    const int flags = classifySeg(line, seg);
+// Adds a seg with side flags `flags` to the sides of the line of a candidate
+// whose direction value is `candidateDirection`. The candidate itself needs
+// no case of its own: it is collinear with its line and runs its way (a
+// candidate has a length), so it goes right.
+inline void addFlags(int flags, const PartitionLine& line, int16_t candidateDirection, const SegEnds& seg,
+                     int16_t segDirection, int64_t& right, int64_t& left) {
     if (isCut(flags)) {
         ++right;
         ++left;
@@ -92,15 +92,118 @@ inline void addSeg(const PartitionLine& line, int16_t candidateDirection, const 
     }
 }
 
-// Adds one seg (at list position `position`) to the count of candidate q.
-void countSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
-              SideCount& c) {
+// Adds one seg to the sides of the line of a candidate.
+inline void addSeg(const PartitionLine& line, int16_t candidateDirection, const SegEnds& seg, int16_t segDirection,
+                   int64_t& right, int64_t& left) {
+    addFlags(classifySeg(line, seg), line, candidateDirection, seg, segDirection, right, left);
+}
+
+// Adds a seg that crosses the line strictly, or lies on it, to the count of
+// candidate q: a crossing seg is cut unless an end lies within 2 units of the
+// cut point. Its own line's terms come from the list's lines.
+void countSpecialSeg(const PartitionLine& line, const ListGeometry& g, size_t q, const SegEnds& seg, size_t position,
+                     SideCount& c) {
     ++c.counted;
-    addSeg(line, g.directions[q], seg, g.directions[position], c.right, c.left);
+    addFlags(classifySeg(line, seg, g.lines[position]), line, g.directions[q], seg, g.directions[position], c.right,
+             c.left);
+}
+
+// Four side values at a time (GCC's vector extension, which clang shares;
+// SSE2 on x86-64) and their comparisons as masks of all ones or zeros.
+using Floats = float __attribute__((vector_size(16)));
+using Masks = int32_t __attribute__((vector_size(16)));
+using Bits = uint32_t __attribute__((vector_size(16)));
+constexpr uint32_t lanes = 4;
+static_assert(SegTree::slotGroup % lanes == 0);
+inline Floats loadFloats(const float* p) {
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Below this, whole numbers are exact in float, and so are their sums and
+// differences up to twice as much.
+constexpr int64_t floatExact = int64_t{1} << 23;
+
+// Counts the segs of one leaf that lie wholly on one side of the line
+// (touching it or not), without a branch: the side values of all their ends
+// come first. Returns the others, those that cross the line or lie on it, as
+// bits (seg leaf.begin + i is bit i), to be classified one by one.
+//
+// The side values are worked out from the leaf's corner: d = d0 - a x' + b y'
+// with x' and y' the offsets from it. When |a| w + |b| h (w and h the leaf
+// box's sides) and |d0| are below 2^23, every product and sum is a whole
+// number below 2^24, exact in float; otherwise (a long line against a wide
+// leaf, seldom) the side values are worked out in 64 bits, seg by seg.
+uint64_t countLeaf(const PartitionLine& line, const SegTree& tree, const SegTree::TreeNode& leaf, SideCount& c) {
+    const uint32_t n = leaf.end - leaf.begin;
+    const SegTree::Box& box = leaf.box;
+    const int64_t d0 = sideValue(line, box.xmin, box.ymin);
+    const int64_t spread = std::abs(line.a) * (box.xmax - box.xmin) + std::abs(line.b) * (box.ymax - box.ymin);
+    if (spread > floatExact || std::abs(d0) > floatExact) {
+        uint64_t special = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const SegEnds& e = tree.leafEnds()[leaf.begin + i];
+            const int64_t d1 = sideValue(line, e.x1, e.y1), d2 = sideValue(line, e.x2, e.y2);
+            const bool toRight = d1 > 0 || d2 > 0, toLeft = d1 < 0 || d2 < 0;
+            if (toRight == toLeft) {
+                special |= uint64_t{1} << i;
+            } else {
+                c.right += toRight;
+                c.left += toLeft;
+                ++c.counted;
+            }
+        }
+        return special;
+    }
+    const SegTree::EndArrays& e = tree.leafEndArrays();
+    const auto a = static_cast<float>(line.a), b = static_cast<float>(line.b), k = static_cast<float>(d0);
+    const float *x1 = e.x1.data() + leaf.slot, *y1 = e.y1.data() + leaf.slot;
+    const float *x2 = e.x2.data() + leaf.slot, *y2 = e.y2.data() + leaf.slot;
+    const Floats zero{};
+    Masks right{}, left{}, oneSided{};
+    // Up to 32 segs from `first` on; the padding's NaNs compare false: on
+    // neither side, marked special, and masked off below.
+    const auto count = [&](uint32_t first, uint32_t end) {
+        Bits special{}, bits{1, 2, 4, 8};
+        for (uint32_t i = first; i < end; i += lanes) {
+            const Floats d1 = k - a * loadFloats(x1 + i) + b * loadFloats(y1 + i);
+            const Floats d2 = k - a * loadFloats(x2 + i) + b * loadFloats(y2 + i);
+            const Floats greater = d1 > d2 ? d1 : d2, less = d1 < d2 ? d1 : d2;
+            const Masks toRight = greater > zero, toLeft = less < zero;
+            const Masks oneSide = toRight ^ toLeft;  // else both (a crossing) or neither (on the line)
+            right -= toRight & oneSide;
+            left -= toLeft & oneSide;
+            oneSided -= oneSide;
+            special |= std::bit_cast<Bits>(~oneSide) & bits;
+            bits <<= lanes;
+        }
+        return uint64_t{special[0] | special[1] | special[2] | special[3]};
+    };
+    const uint32_t half = std::min(n, 32u);
+    const uint64_t special = count(0, half) | (count(half, n) << 32);
+    c.right += right[0] + right[1] + right[2] + right[3];
+    c.left += left[0] + left[1] + left[2] + left[3];
+    c.counted += oneSided[0] + oneSided[1] + oneSided[2] + oneSided[3];
+    return special & (~uint64_t{0} >> (64 - n));
+}
+
+// The cost at which candidate q no longer beats `best`: the best cost, or one
+// more when the best is of a later candidate (the earlier one wins a tie).
+int64_t costToBeat(size_t q, const std::atomic<Score>& best) {
+    const Score b = best.load(std::memory_order_relaxed);
+    return static_cast<int64_t>(b >> 32) + (q < (b & 0xFFFFFFFFu) ? 1 : 0);
 }
 
 bool cannotWin(const SideCount& c, int64_t total, size_t q, const std::atomic<Score>& best) {
-    return score(leastCost(c.right, c.left, c.counted, total), q) >= best.load(std::memory_order_relaxed);
+    return leastCost(c.right, c.left, c.counted, total) >= costToBeat(q, best);
+}
+
+// The same while no seg has been found on both sides (the counting of boxes
+// and of the segs wholly on one side): then there are no cuts, and the larger
+// side ends at least at half of all segs.
+bool cannotWinUncut(const SideCount& c, int64_t total, size_t q, const std::atomic<Score>& best) {
+    return std::max({c.right, c.left, (total + 1) / 2}) >= costToBeat(q, best);
 }
 
 // Counts the list against candidate q into `c`; false as soon as the
@@ -114,43 +217,58 @@ bool countCandidate(const ListGeometry& g, const SegTree& tree, size_t q, const 
     const SegTree::TreeNode* treeNodes = tree.treeNodes().data();
     const BoxSides sides(line);
     // Boxes the line passes through: leaves wait in touchedLeaves, inner
-    // boxes on a stack. The tree is at most SegTree::maxDepth deep, and the
-    // walk keeps at most one box of each depth on the stack, and the root.
-    int32_t pending[SegTree::maxDepth + 2];
-    size_t pendingCount = 0;
-    thread_local std::vector<int32_t> touchedLeaves;
-    touchedLeaves.clear();
-    // Counts a box wholly on one side at once, or keeps it for later; false
-    // when the candidate can no longer win. Both children of a box are
-    // placed before either is opened, so that a lopsided candidate is given
-    // up as early as possible.
+    // boxes in a queue, so that the walk goes down the tree level by level
+    // (the larger boxes first). Each box enters at most once.
+    thread_local std::vector<int32_t> openBoxes, touchedLeaves;
+    const size_t boxCount = tree.treeNodes().size();
+    if (openBoxes.size() <= boxCount) {
+        openBoxes.resize(boxCount + 1);
+        touchedLeaves.resize(boxCount + 1);
+    }
+    int32_t* const open = openBoxes.data();
+    int32_t* const leaves = touchedLeaves.data();
+    size_t openFirst = 0, openEnd = 0, leafCount = 0;
+    // Counts a box wholly on one side at once, or keeps it for later, without
+    // a branch: the box is written at the end of both lists, and the list it
+    // belongs to grows by one.
     auto place = [&](int32_t index) {
         const SegTree::TreeNode& node = treeNodes[index];
         const int64_t segsHere = node.end - node.begin;
-        if (sides.least(node.box) > 0) {  // wholly right: every end strictly right
-            c.right += segsHere;
-        } else if (sides.greatest(node.box) < 0) {  // wholly left
-            c.left += segsHere;
-        } else {
-            if (node.first < 0)
-                touchedLeaves.push_back(index);
-            else
-                pending[pendingCount++] = index;
-            return true;
-        }
-        c.counted += segsHere;
-        return !cannotWin(c, total, q, best);
+        const int64_t right = sides.least(node.box) > 0;    // every end strictly right
+        const int64_t left = sides.greatest(node.box) < 0;  // every end strictly left
+        c.right += right * segsHere;
+        c.left += left * segsHere;
+        c.counted += (right + left) * segsHere;
+        const auto touched = static_cast<size_t>(1 - right - left);
+        const size_t leaf = node.first < 0;
+        leaves[leafCount] = index;
+        leafCount += touched & leaf;
+        open[openEnd] = index;
+        openEnd += touched & (leaf ^ 1);
     };
-    if (!place(0)) return false;
-    while (pendingCount != 0) {
-        const int32_t first = treeNodes[pending[--pendingCount]].first;
-        if (!place(first) || !place(first + 1)) return false;
+    place(0);
+    while (openFirst != openEnd) {
+        if (cannotWinUncut(c, total, q, best)) return false;
+        const int32_t first = treeNodes[open[openFirst++]].first;
+        place(first);
+        place(first + 1);
     }
-    for (const int32_t index : touchedLeaves) {
-        if (cannotWin(c, total, q, best)) return false;
-        const SegTree::TreeNode& leaf = treeNodes[index];
-        for (uint32_t i = leaf.begin; i < leaf.end; ++i)
-            countSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
+    // The segs that cross the line or lie on it cost the most to classify:
+    // they come after all the others, so that a candidate given up on those
+    // never classifies them.
+    thread_local std::vector<uint64_t> leafSpecials;
+    if (leafSpecials.size() <= boxCount) leafSpecials.resize(boxCount + 1);
+    for (size_t k = 0; k < leafCount; ++k) {
+        if (cannotWinUncut(c, total, q, best)) return false;
+        leafSpecials[k] = countLeaf(line, tree, treeNodes[leaves[k]], c);
+    }
+    for (size_t k = 0; k < leafCount; ++k) {
+        const uint32_t begin = treeNodes[leaves[k]].begin;
+        for (uint64_t rest = leafSpecials[k]; rest != 0; rest &= rest - 1) {
+            if (cannotWin(c, total, q, best)) return false;
+            const uint32_t i = begin + static_cast<uint32_t>(std::countr_zero(rest));
+            countSpecialSeg(line, g, q, tree.leafEnds()[i], tree.leafPositions()[i], c);
+        }
     }
     return true;
 }

@@ -17,30 +17,43 @@ public:
     // `ends` in list order.
     explicit SegTree(const std::vector<SegEnds>& ends);
 
-    // Depth of the deepest box (the root's is 0): lists are split at the
-    // median, and a list holds fewer than 2^32 segs.
-    static constexpr size_t maxDepth = 32;
+    // Segs a leaf holds at most (a leaf's segs fit the bits of a uint64_t).
+    static constexpr uint32_t leafSize = 64;
 
     struct Box {
         int32_t xmin, ymin, xmax, ymax;
     };
     struct TreeNode {
         Box box;
-        uint32_t begin, end;  // range of leafSegs under this node
+        uint32_t begin, end;  // range of leafEnds under this node
         int32_t first = -1;   // children first and first + 1; -1 for a leaf
+        uint32_t slot = 0;    // a leaf's first slot in leafEndArrays
     };
 
     const std::vector<TreeNode>& treeNodes() const { return nodes_; }
     // The segs in leaf order: their ends, and their positions in the list.
     const std::vector<SegEnds>& leafEnds() const { return leafEnds_; }
     const std::vector<uint32_t>& leafPositions() const { return leafPositions_; }
+    // The same ends by coordinate, for counting a leaf four segs at a time:
+    // as floats, less the corner (xmin, ymin) of the leaf's box, so that the
+    // side values of a line that is short against the leaf are whole numbers
+    // below 2^24, exact in float. Each leaf's ends start at its slot and are
+    // followed by NaNs up to a multiple of slotGroup slots.
+    static constexpr uint32_t slotGroup = 4;
+    struct EndArrays {
+        std::vector<float> x1, y1, x2, y2;
+    };
+    const EndArrays& leafEndArrays() const { return leafEndArrays_; }
+
+    struct Item;  // a seg's ends and its position in the list, while building
 
 private:
-    void build(const std::vector<SegEnds>& ends, int32_t node, uint32_t begin, uint32_t end);
+    void build(std::vector<Item>& items, int32_t node, uint32_t begin, uint32_t end);
 
     std::vector<TreeNode> nodes_;
     std::vector<SegEnds> leafEnds_;
     std::vector<uint32_t> leafPositions_;
+    EndArrays leafEndArrays_;
 };
 
 // The least and the greatest side value of a line over a box's corners.

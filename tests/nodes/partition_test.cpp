@@ -277,6 +277,28 @@ TEST_F(PartitionTest, SearchPicksWhatThePlainCountPicks) {
     }
 }
 
+// The same on lists spread over nearly the whole 16-bit range, with segs of
+// up to 5,900 units: long lines against wide leaves, whose side values the
+// search works out in 64 bits instead of four at a time in float.
+TEST_F(PartitionTest, WideListsPickWhatThePlainCountPicks) {
+    std::mt19937 random(9);
+    WorkerPool workers(3);
+    for (int round = 0; round < 12; ++round) {
+        std::uniform_int_distribution<int32_t> place(-40, 40), step(-12, 12), direction(0, 1);
+        const int32_t grid = round % 2 ? 700 : 613;
+        SegList list;
+        for (int k = 0; k < 100 + round * 40; ++k) {
+            const int32_t x = place(random) * grid, y = place(random) * grid;
+            const int32_t dx = step(random) * grid / 2, dy = step(random) * grid / 2;
+            list.push_back({0, 0, 0, k, static_cast<int16_t>(direction(random)), 0, x, y, x + dx, y + dy});
+        }
+        const size_t expected = plainChoice(list);
+        ASSERT_LT(expected, list.size()) << "round " << round;
+        EXPECT_EQ(choosePartition(list), expected) << "round " << round;
+        EXPECT_EQ(choosePartition(list, &workers), expected) << "round " << round;
+    }
+}
+
 // Long runs of collinear segs on slanted lines, both ways along each line,
 // crossed by short segs that end near the lines: candidates of one run count
 // alike unless their own ends round the crossing point differently, and the
