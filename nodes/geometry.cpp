@@ -61,24 +61,7 @@ static int64_t squaredDistance(int32_t x, int32_t y, Point p) {
     return dx * dx + dy * dy;
 }
 
-// True when an end with side value d cannot lie within 2 units of the
-// rounded cut point: the end is at least 3 units from the line, and the cut
-// point lies within a unit of it. A strict crossing is never of parallel
-// lines, and slopes of 16-bit differences that differ as fractions differ by
-// far more than their rounding as doubles, so the computed crossing is within
-// a small fraction of a unit of the true one, which lies between the seg's
-// ends (so it is never clamped); rounding moves it by at most 0.71.
-// d^2 >= 9 (a^2 + b^2) is tested in double with a margin for the rounding of
-// d^2 (|d| < 2^35 is exact).
-static bool farFromAnyCut(const PartitionLine& line, int64_t d) {
-    const auto squaredLength = static_cast<double>(line.a * line.a + line.b * line.b);
-    const auto side = static_cast<double>(d);
-    return side * side > 9.001 * squaredLength;
-}
-
 int classifyCrossing(const PartitionLine& line, const PartitionLine& segLine, int64_t d1, int64_t d2, Point* cutPoint) {
-    // Counting needs no cut point when neither end can be near it.
-    if (!cutPoint && farFromAnyCut(line, d1) && farFromAnyCut(line, d2)) return sideFlags(d1, d2);
     const Point i = intersectLines(line, segLine);
     if (squaredDistance(segLine.x1, segLine.y1, i) < 4) d1 = 0;
     if (squaredDistance(segLine.x1 + segLine.dx, segLine.y1 + segLine.dy, i) < 4) d2 = 0;

@@ -71,21 +71,39 @@ int classifyCrossing(const PartitionLine& line, const PartitionLine& segLine, in
 
 inline bool crossesStrictly(int64_t d1, int64_t d2) { return (d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0); }
 
+// True when an end with side value d, of a seg that crosses the line
+// strictly, cannot lie within 2 units of the rounded cut point: the end is at
+// least 3 units from the line, and the cut point lies within a unit of it. A
+// strict crossing is never of parallel lines, and slopes of 16-bit
+// differences that differ as fractions differ by far more than their
+// rounding as doubles, so the computed crossing is within a small fraction of
+// a unit of the true one, which lies between the seg's ends (so it is never
+// clamped); rounding moves it by at most 0.71. d^2 >= 9 (a^2 + b^2) is tested
+// in double with a margin for the rounding of d^2 (|d| < 2^35 is exact).
+inline bool farFromAnyCut(const PartitionLine& line, int64_t d) {
+    const auto squaredLength = static_cast<double>(line.a * line.a + line.b * line.b);
+    const auto side = static_cast<double>(d);
+    return side * side > 9.001 * squaredLength;
+}
+
 // The seg's side flags. `cutPoint`, when given, receives the crossing point
 // whenever the seg crosses the line strictly. Inline: the partition search
 // calls it for most pairs of segs.
 inline int classifySeg(const PartitionLine& line, const SegEnds& seg, Point* cutPoint = nullptr) {
     const int64_t d1 = sideValue(line, seg.x1, seg.y1);
     const int64_t d2 = sideValue(line, seg.x2, seg.y2);
-    if (crossesStrictly(d1, d2)) return classifyCrossing(line, partitionLine(seg), d1, d2, cutPoint);
-    return sideFlags(d1, d2);
+    if (!crossesStrictly(d1, d2)) return sideFlags(d1, d2);
+    // Counting needs no cut point when neither end can be near it.
+    if (!cutPoint && farFromAnyCut(line, d1) && farFromAnyCut(line, d2)) return sideFlags(d1, d2);
+    return classifyCrossing(line, partitionLine(seg), d1, d2, cutPoint);
 }
 // The same with the seg's line worked out before (`segLine`).
 inline int classifySeg(const PartitionLine& line, const SegEnds& seg, const PartitionLine& segLine) {
     const int64_t d1 = sideValue(line, seg.x1, seg.y1);
     const int64_t d2 = sideValue(line, seg.x2, seg.y2);
-    if (crossesStrictly(d1, d2)) return classifyCrossing(line, segLine, d1, d2, nullptr);
-    return sideFlags(d1, d2);
+    if (!crossesStrictly(d1, d2)) return sideFlags(d1, d2);
+    if (farFromAnyCut(line, d1) && farFromAnyCut(line, d2)) return sideFlags(d1, d2);
+    return classifyCrossing(line, segLine, d1, d2, nullptr);
 }
 
 // Side of a collinear seg: right when it runs the same way as the partition

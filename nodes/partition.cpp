@@ -621,7 +621,9 @@ Division divideSegs(SegList list, WorkerPool* workers, std::unique_ptr<Candidate
     const size_t q = counts ? chooseCountedPartition(list, workers, *counts) : choosePartition(list, workers);
     Division d{list[q], {}, {}, {}, {}, {}};
     const PartitionLine line = partitionLine(segEnds(d.partition));
-    DivisionTrace trace{std::vector<bool>(list.size()), std::vector<bool>(list.size()), {}, {}};
+    // Only counts handed on need to know where each seg went.
+    DivisionTrace trace;
+    if (counts) trace = {std::vector<bool>(list.size()), std::vector<bool>(list.size()), {}, {}};
     size_t partitionOnRight = 0;
     for (size_t step = 0; step < list.size(); ++step) {
         WorkSeg& s = list[step];
@@ -634,24 +636,27 @@ Division divideSegs(SegList list, WorkerPool* workers, std::unique_ptr<Candidate
         Point cut{};
         const int flags = classifySeg(line, ends, &cut);
         if (isCut(flags)) {
-            trace.cut[step] = true;
-            trace.cutOriginals.push_back(countedSeg(s));
+            const CountedSeg original = countedSeg(s);
             const WorkSeg piece = cutSeg(s, cut, step, d.cuts);
             ((flags & startLeft) ? d.left : d.right).push_back(s);
             ((flags & endLeft) ? d.left : d.right).push_back(piece);
-            trace.pieces.push_back({(flags & startLeft) != 0, countedSeg(s)});
-            trace.pieces.push_back({(flags & endLeft) != 0, countedSeg(piece)});
+            if (counts) {
+                trace.cut[step] = true;
+                trace.cutOriginals.push_back(original);
+                trace.pieces.push_back({(flags & startLeft) != 0, countedSeg(s)});
+                trace.pieces.push_back({(flags & endLeft) != 0, countedSeg(piece)});
+            }
         } else {
             const bool right = isCollinear(flags) ? collinearGoesRight(line, ends, s.direction, d.partition.direction)
                                                   : !touchesLeft(flags);
-            trace.wentLeft[step] = !right;
+            if (counts) trace.wentLeft[step] = !right;
             (right ? d.right : d.left).push_back(s);
         }
     }
     if (d.left.empty()) {  // nothing on the left: the partition seg alone goes there
         d.left.push_back(d.right[partitionOnRight]);
         d.right.erase(d.right.begin() + static_cast<std::ptrdiff_t>(partitionOnRight));
-        trace.wentLeft[q] = true;
+        if (counts) trace.wentLeft[q] = true;
     }
     handOnCounts(d, list, trace, std::move(counts));
     return d;

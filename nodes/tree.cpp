@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -107,38 +110,64 @@ constexpr size_t sharedListSize = 2048;
 
 bool largerList(const PlannedSide* a, const PlannedSide* b) { return a->segs.size() > b->segs.size(); }
 
-// Lists this short are not worth waking the other threads for.
-constexpr size_t leastSharedList = 256;
+// Subtree lists at least this long are divided once by the thread that takes
+// them, their sides going back among the others; shorter ones are planned
+// whole by that thread.
+constexpr size_t splitListSize = 512;
 
-// Divides the largest subtree list with all threads, as long as it holds more
-// than a thread's share of all subtree segs: otherwise the thread planning it
-// would still be at work when the others have run out of subtrees (most
-// levels leave only two or three lists below sharedListSize). Only the order
-// of the planning changes, not what is planned, so the bytes are those of
-// any thread count; the vertex check stays with the larger lists, whose
-// divisions come in one order for any thread count.
-void balanceSubtrees(std::vector<PlannedSide*>& subtrees, WorkerPool* workers) {
-    const auto threads = static_cast<size_t>(workers->threads());
-    if (threads < 2) return;
-    size_t total = 0;
-    for (const PlannedSide* side : subtrees) total += side->segs.size();
-    while (!subtrees.empty() && !planningStopped()) {
-        const auto largest = std::min_element(subtrees.begin(), subtrees.end(), largerList);
-        PlannedSide* side = *largest;
-        const size_t size = side->segs.size();
-        if (size < leastSharedList || size * threads <= total) return;
-        subtrees.erase(largest);
-        total -= size;
-        if (!needsNode(side->segs)) {
-            side->counts.reset();
-            continue;
+// Plans the subtrees on all threads from one pool, the largest list first:
+// a thread that takes a long list divides it once and hands its sides back,
+// so no thread runs out of work while another still has a long list ahead of
+// it, and the threads meet only at the pool, never for a division. Planning
+// is pure, so the order in which the threads take the lists changes nothing
+// that is planned.
+void planSubtrees(std::vector<PlannedSide*> pool, WorkerPool& workers) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t busy = 0;      // threads at work on a list taken from the pool
+    bool failed = false;  // a thread has thrown: the others stop too
+    std::make_heap(pool.begin(), pool.end(), largerList);
+    auto take = [&]() -> PlannedSide* {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return !pool.empty() || busy == 0 || failed; });
+        if (pool.empty() || failed || planningStopped()) return nullptr;
+        std::pop_heap(pool.begin(), pool.end(), largerList);
+        PlannedSide* side = pool.back();
+        pool.pop_back();
+        ++busy;
+        return side;
+    };
+    auto done = [&](std::initializer_list<PlannedSide*> sides) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (PlannedSide* side : sides) {
+                pool.push_back(side);
+                std::push_heap(pool.begin(), pool.end(), largerList);
+            }
+            --busy;
         }
-        side->node = planDivision(std::move(side->segs), workers, std::move(side->counts));
-        for (PlannedSide* child : {&side->node->right, &side->node->left}) {
-            total += child->segs.size();
-            subtrees.push_back(child);
+        changed.notify_all();
+    };
+    workers.run([&](int) {
+        try {
+            while (PlannedSide* side = take()) {
+                if (side->segs.size() < splitListSize || !needsNode(side->segs)) {
+                    planSubtree(*side);
+                    done({});
+                    continue;
+                }
+                side->node = planDivision(std::move(side->segs), nullptr, std::move(side->counts));
+                done({&side->node->right, &side->node->left});
+            }
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                failed = true;
+            }
+            changed.notify_all();
+            throw;
         }
-    }
+    });
 }
 
 std::unique_ptr<PlannedNode> planTree(SegList list) {
@@ -161,17 +190,11 @@ std::unique_ptr<PlannedNode> planTree(SegList list) {
             side->counts.reset();
         }
     }
-    if (workers) balanceSubtrees(subtrees, workers);
-    // The largest first, so that the threads finish together.
-    std::stable_sort(subtrees.begin(), subtrees.end(), largerList);
-    std::atomic<size_t> next{0};
-    auto work = [&](int) {
-        for (size_t k; (k = next.fetch_add(1)) < subtrees.size();) planSubtree(*subtrees[k]);
-    };
-    if (workers)
-        workers->run(work);
-    else
-        work(0);
+    if (workers && workers->threads() > 1) {
+        planSubtrees(std::move(subtrees), *workers);
+    } else {
+        for (PlannedSide* side : subtrees) planSubtree(*side);
+    }
     if (planningStopped()) planningFailed("Too many nodes (more than %lu)", maxNodes);
     return root;
 }

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -85,6 +86,10 @@ void WorkerPool::workerLoop(int number) {
     }
 }
 
+// Beyond this many threads a level is built hardly sooner, and the threads'
+// meetings cost CPU time that the user's other programs could have had.
+static constexpr int defaultThreadLimit = 8;
+
 int partitionThreadCount() {
     if (const char* value = std::getenv("PEX11_THREADS")) {
         const int n = std::atoi(value);
@@ -94,7 +99,7 @@ int partitionThreadCount() {
     // the machine has: more threads than that only take turns.
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) cores = CPU_COUNT(&allowed);
+    return std::clamp(cores, 1, defaultThreadLimit);
 }

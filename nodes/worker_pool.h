@@ -39,5 +39,5 @@ private:
 };
 
 // The thread count of a run: $PEX11_THREADS when it is a positive number,
-// else the number of cores.
+// else the number of cores it may run on, at most 8.
 int partitionThreadCount();

@@ -26,7 +26,7 @@ std::vector<uint8_t> buildWithThreads(const std::vector<uint8_t>& wad, const cha
 
 // The largest Freedoom level, whose big lists are searched on all threads,
 // and a middle-sized one, whose first division leaves a few lists that the
-// threads then divide together: each count shares other divisions.
+// threads then take from one pool: each count shares other divisions.
 TEST(ThreadsTest, SameBytesAtEveryThreadCount) {
     for (const char* level : {"MAP12", "MAP11"}) {
         const auto wad = extractLevelPwad(gameDataPath("freedoom2.wad"), level);
