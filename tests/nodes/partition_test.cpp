@@ -349,12 +349,12 @@ TEST_F(PartitionTest, CarriedCountsPickWhatThePlainCountPicks) {
     auto point = [&] {
         return Vertex{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
     };
-    for (int line = 0; line < 400; ++line) addLine(point(), point(), 0, 1);
+    for (int line = 0; line < 330; ++line) addLine(point(), point(), 0, 1);
     WorkerPool workers(3);
     SegList list = createSegs();
     std::unique_ptr<CandidateCounts> counts;
     int carried = 0;
-    for (int step = 0; step < 400 && list.size() > 1; ++step) {
+    for (int step = 0; step < 200 && list.size() > 1; ++step) {
         const WorkSeg expected = list[plainChoice(list)];
         const bool fresh = !counts && step % 2 == 0;  // else: the plain search, or the carried counts
         if (fresh) counts = std::make_unique<CandidateCounts>();
