@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "nodes/geometry.h"
 #include "nodes/seg_tree.h"
@@ -316,31 +318,37 @@ uint64_t lineHash(const PartitionLine& line, int16_t direction) {
     return h;
 }
 
+// The slot of an open-addressed table of lines (entries are an index + 1, 0
+// when empty; 2^bits slots) that holds the line counting like (line,
+// direction), or the empty slot where it would go. entry(k) gives the line
+// and direction of index k.
+template <typename Entry>
+size_t lineSlot(const std::vector<uint32_t>& table, int bits, const PartitionLine& line, int16_t direction,
+                const Entry& entry) {
+    const size_t mask = table.size() - 1;
+    size_t slot = lineHash(line, direction) >> (64 - bits);  // the well mixed high bits
+    for (; table[slot] != 0; slot = (slot + 1) & mask) {
+        const auto [other, otherDirection] = entry(table[slot] - 1);
+        if (sameCount(other, otherDirection, line, direction)) break;
+    }
+    return slot;
+}
+
 // The candidates worth evaluating, in list order: every seg of nonzero length
-// that counts unlike every earlier one (an open-addressed table of the first
-// of each kind).
+// that counts unlike every earlier one (a table of the first of each kind).
 std::vector<uint32_t> distinctCandidates(const ListGeometry& g) {
     const size_t n = g.ends.size();
     int bits = 4;
     while ((size_t{1} << bits) < 2 * n) ++bits;
-    const size_t slots = size_t{1} << bits;
-    thread_local std::vector<uint32_t> table;  // candidate + 1; 0 when empty
-    table.assign(slots, 0);
-    const std::vector<PartitionLine>& lines = g.lines;
+    thread_local std::vector<uint32_t> table;
+    table.assign(size_t{1} << bits, 0);
+    const auto entry = [&](uint32_t p) { return std::pair{std::cref(g.lines[p]), g.directions[p]}; };
     std::vector<uint32_t> distinct;
     distinct.reserve(n);
     for (uint32_t q = 0; q < n; ++q) {
         if (zeroLength(g.ends[q])) continue;
-        size_t slot = lineHash(lines[q], g.directions[q]) >> (64 - bits);  // the well mixed high bits
-        bool repeated = false;
-        for (; table[slot] != 0; slot = (slot + 1) & (slots - 1)) {
-            const uint32_t p = table[slot] - 1;
-            if (sameCount(lines[p], g.directions[p], lines[q], g.directions[q])) {
-                repeated = true;
-                break;
-            }
-        }
-        if (repeated) continue;
+        const size_t slot = lineSlot(table, bits, g.lines[q], g.directions[q], entry);
+        if (table[slot] != 0) continue;  // repeats an earlier candidate
         table[slot] = q + 1;
         distinct.push_back(q);
     }
@@ -378,23 +386,19 @@ size_t chosenPosition(Score best, const SegList& list) {
 // The line of `counts` that a seg of that line and direction counts like,
 // added when there is none (not counted yet, no member).
 uint32_t lineFor(CandidateCounts& counts, const PartitionLine& line, int16_t direction) {
+    const auto entry = [&](uint32_t k) {
+        return std::pair{std::cref(counts.lines[k].line), counts.lines[k].direction};
+    };
     if (2 * (counts.lines.size() + 1) > counts.table.size()) {  // keep the table at most half full
         counts.bits = std::max(counts.bits + 1, 4);
         while ((size_t{1} << counts.bits) < 4 * (counts.lines.size() + 1)) ++counts.bits;
         counts.table.assign(size_t{1} << counts.bits, 0);
-        const size_t mask = counts.table.size() - 1;
-        for (uint32_t k = 0; k < counts.lines.size(); ++k) {
-            size_t slot = lineHash(counts.lines[k].line, counts.lines[k].direction) >> (64 - counts.bits);
-            while (counts.table[slot] != 0) slot = (slot + 1) & mask;
-            counts.table[slot] = k + 1;
-        }
+        for (uint32_t k = 0; k < counts.lines.size(); ++k)
+            counts.table[lineSlot(counts.table, counts.bits, counts.lines[k].line, counts.lines[k].direction, entry)] =
+                k + 1;
     }
-    const size_t mask = counts.table.size() - 1;
-    size_t slot = lineHash(line, direction) >> (64 - counts.bits);
-    for (; counts.table[slot] != 0; slot = (slot + 1) & mask) {
-        const CandidateCount& c = counts.lines[counts.table[slot] - 1];
-        if (sameCount(c.line, c.direction, line, direction)) return counts.table[slot] - 1;
-    }
+    const size_t slot = lineSlot(counts.table, counts.bits, line, direction, entry);
+    if (counts.table[slot] != 0) return counts.table[slot] - 1;
     counts.lines.push_back({line, direction, 0, 0, 0, false});
     counts.table[slot] = static_cast<uint32_t>(counts.lines.size());
     return static_cast<uint32_t>(counts.lines.size() - 1);
