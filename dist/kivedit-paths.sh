@@ -7,12 +7,15 @@ kivedit_home() {
   echo "${KIVEDIT_HOME:-${XDG_CONFIG_HOME:-$HOME/.config}/kivedit}"
 }
 
+# The file NAME in FOLDER in any letter case, or nothing.
+kivedit_find_file() {
+  [ -d "$1" ] || return 0
+  find "$1" -maxdepth 1 -iname "$2" -print -quit
+}
+
 # KIVEDIT.INI in the home folder (any letter case), or nothing.
 kivedit_ini() {
-  local home
-  home=$(kivedit_home)
-  [ -d "$home" ] || return 0
-  find "$home" -maxdepth 1 -iname KIVEDIT.INI -print -quit
+  kivedit_find_file "$(kivedit_home)" KIVEDIT.INI
 }
 
 # The value of DoomDirectory in section CONFIG (names in any letter case), or
@@ -52,14 +55,12 @@ kivedit_host_path() {
   echo "$path"
 }
 
+# The configured game directory as a path of this system.
 kivedit_game_directory() {
   kivedit_host_path "$(kivedit_configured_directory)"
 }
 
 # DOOM2.WAD in the game directory (any letter case), or nothing.
 kivedit_game_wad() {
-  local directory
-  directory=$(kivedit_game_directory)
-  [ -d "$directory" ] || return 0
-  find "$directory" -maxdepth 1 -iname DOOM2.WAD -print -quit
+  kivedit_find_file "$(kivedit_game_directory)" DOOM2.WAD
 }

@@ -88,17 +88,24 @@ void stopOnCertainOverflow() {
         planningFailed("Too many vertices (more than %lu)", maxVertexes);
 }
 
+// Divides a pending side's list, or leaves it the segs of a subsector: false
+// then.
+bool planSide(PlannedSide& side, WorkerPool* workers) {
+    if (!needsNode(side.segs)) {
+        side.counts.reset();
+        return false;
+    }
+    side.node = planDivision(std::move(side.segs), workers, std::move(side.counts));
+    return true;
+}
+
 // Plans the subtree of a side whose list is pending, on this thread alone.
 void planSubtree(PlannedSide& top) {
     std::vector<PlannedSide*> pending{&top};
     while (!pending.empty() && !planningStopped()) {
         PlannedSide* side = pending.back();
         pending.pop_back();
-        if (!needsNode(side->segs)) {
-            side->counts.reset();
-            continue;
-        }
-        side->node = planDivision(std::move(side->segs), nullptr, std::move(side->counts));
+        if (!planSide(*side, nullptr)) continue;
         pending.push_back(&side->node->right);
         pending.push_back(&side->node->left);
     }
@@ -151,13 +158,14 @@ void planSubtrees(std::vector<PlannedSide*> pool, WorkerPool& workers) {
     workers.run([&](int) {
         try {
             while (PlannedSide* side = take()) {
-                if (side->segs.size() < splitListSize || !needsNode(side->segs)) {
+                if (side->segs.size() < splitListSize) {
                     planSubtree(*side);
                     done({});
-                    continue;
+                } else if (planSide(*side, nullptr)) {
+                    done({&side->node->right, &side->node->left});
+                } else {
+                    done({});
                 }
-                side->node = planDivision(std::move(side->segs), nullptr, std::move(side->counts));
-                done({&side->node->right, &side->node->left});
             }
         } catch (...) {
             {
@@ -181,13 +189,10 @@ std::unique_ptr<PlannedNode> planTree(SegList list) {
         pending.pop_back();
         if (side->segs.size() < sharedListSize) {
             subtrees.push_back(side);
-        } else if (needsNode(side->segs)) {
-            side->node = planDivision(std::move(side->segs), workers, std::move(side->counts));
+        } else if (planSide(*side, workers)) {
             stopOnCertainOverflow();
             pending.push_back(&side->node->right);
             pending.push_back(&side->node->left);
-        } else {
-            side->counts.reset();
         }
     }
     if (workers && workers->threads() > 1) {

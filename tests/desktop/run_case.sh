@@ -36,10 +36,7 @@ new_level() {
 case_save_as_types_a_name() {
   start_editor
   new_level
-  choose_menu "$main_window" 19 8 a
-  wait_window "Save As"
-  xdotool type --delay 20 map05
-  xdotool key Return
+  save_as map05
   wait_for "map05.WAD to be written" test -s "$user_dir/work/map05.WAD"
   wait_window "Kiv Edit - $user_dir/work/map05.WAD"
 }
@@ -74,6 +71,15 @@ time_until_destroyed() {
   start=$(now_ms)
   wait_for "the dialog to return" window_destroyed "$1"
   echo $(($(now_ms) - start))
+}
+
+# File > Save As (the main window's menu), the name typed into the dialog
+# and Return.
+save_as() {
+  choose_menu "$main_window" 19 8 a
+  wait_window "Save As"
+  xdotool type --delay 20 "$1"
+  xdotool key Return
 }
 
 click_in() {
@@ -320,10 +326,7 @@ case_property_editors_edit_the_level() {
   click_in "$sectors" 100 170
   wait_for "the flat list" popup_shown
   xdotool key Down Down Down Down Down Down Down Down Down Return
-  choose_menu "$main_window" 19 8 a
-  wait_window "Save As"
-  xdotool type --delay 20 edited
-  xdotool key Return
+  save_as edited
   wait_for "edited.WAD to be written" test -s "$user_dir/work/edited.WAD"
   local changes
   changes=$(changed_fields "$user_dir/work/levels.wad" "$user_dir/work/edited.WAD")
@@ -364,10 +367,7 @@ case_linedef_and_sidedef_editors_edit_the_level() {
   xdotool key Down Down Down Return
   click_in "$sides" 227 80
   import -window root "$scratch/linedef-editors.png"
-  choose_menu "$main_window" 19 8 a
-  wait_window "Save As"
-  xdotool type --delay 20 edited
-  xdotool key Return
+  save_as edited
   wait_for "edited.WAD to be written" test -s "$user_dir/work/edited.WAD"
   local changes
   changes=$(changed_fields "$user_dir/work/levels.wad" "$user_dir/work/edited.WAD")
@@ -491,10 +491,7 @@ case_draws_a_square_room() {
   map_click 400 300 3
 
   local room="$user_dir/work/room.wad"
-  choose_menu "$main_window" 19 8 a
-  wait_window "Save As"
-  xdotool type --delay 20 room.wad
-  xdotool key Return
+  save_as room.wad
   wait_window "Kiv Edit - $room"
   wait_for "room.wad to be written" is_pwad "$room"
   local got want="1 4 4 4 1 sides:0,0,0,0 thing:1@3200,-2400"
