@@ -361,7 +361,7 @@ constexpr size_t parallelListSize = 128;
 // Runs task(k) for every k below `count`, shared out among the workers'
 // threads in chunks when the list is long enough to be worth it.
 template <typename Task>
-void forEachCandidate(size_t count, size_t listSize, WorkerPool* workers, const Task& task) {
+void forEachCandidate(size_t count, size_t listSize, Sharing* workers, const Task& task) {
     std::atomic<size_t> next{0};
     auto work = [&](int) {
         constexpr size_t chunk = 16;
@@ -369,7 +369,7 @@ void forEachCandidate(size_t count, size_t listSize, WorkerPool* workers, const 
             for (size_t k = first; k < std::min(count, first + chunk); ++k) task(k);
     };
     if (workers && listSize >= parallelListSize)
-        workers->run(work);
+        workers->share(work);
     else
         work(0);
 }
@@ -429,7 +429,7 @@ constexpr size_t plainlyCounted = 64;
 // tree, shared among the threads. The lists that carry counts lose a few segs
 // at each division, so there is too little work between two divisions to be
 // worth waking the threads for.
-void countLines(const SegList& list, const ListGeometry* geometry, WorkerPool* workers,
+void countLines(const SegList& list, const ListGeometry* geometry, Sharing* workers,
                 const std::vector<std::pair<uint32_t, uint32_t>>& fresh, CandidateCounts& counts) {
     if (fresh.size() < plainlyCounted) {
         for (const auto& [k, first] : fresh) {
@@ -455,7 +455,7 @@ void countLines(const SegList& list, const ListGeometry* geometry, WorkerPool* w
 // The partition chosen from every candidate's full count: the candidates are
 // the first seg of each line in list order (as in distinctCandidates), their
 // counts carried or made here.
-size_t chooseCountedPartition(const SegList& list, WorkerPool* workers, CandidateCounts& counts) {
+size_t chooseCountedPartition(const SegList& list, Sharing* workers, CandidateCounts& counts) {
     std::unique_ptr<ListGeometry> geometry;
     if (counts.lineOf.empty()) {
         geometry = std::make_unique<ListGeometry>(listGeometry(list));
@@ -482,7 +482,7 @@ size_t chooseCountedPartition(const SegList& list, WorkerPool* workers, Candidat
 
 }  // namespace
 
-size_t choosePartition(const SegList& list, WorkerPool* workers) {
+size_t choosePartition(const SegList& list, Sharing* workers) {
     if (list.empty()) return noPartition;
     const ListGeometry g = listGeometry(list);
     const SegTree tree(g.ends);
@@ -620,7 +620,7 @@ void handOnCounts(Division& d, const SegList& list, const DivisionTrace& trace,
 
 }  // namespace
 
-Division divideSegs(SegList list, WorkerPool* workers, std::unique_ptr<CandidateCounts> counts) {
+Division divideSegs(SegList list, Sharing* workers, std::unique_ptr<CandidateCounts> counts) {
     if (list.empty()) fatalError("Couldn't pick nodeline!");
     const size_t q = counts ? chooseCountedPartition(list, workers, *counts) : choosePartition(list, workers);
     Division d{list[q], {}, {}, {}, {}, {}};

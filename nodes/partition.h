@@ -25,7 +25,7 @@ BoundingBox boundingBox(const SegList& list);
 // `workers`, the candidates are shared out among its threads. An empty list
 // has none: noPartition (divideSegs stops before with a fatal error).
 constexpr size_t noPartition = static_cast<size_t>(-1);
-size_t choosePartition(const SegList& list, WorkerPool* workers = nullptr);
+size_t choosePartition(const SegList& list, Sharing* workers = nullptr);
 
 // A cut made while dividing: at which step of the walk over the list, the
 // number and place of its new vertex, and whether the new seg's offset could
@@ -74,7 +74,7 @@ struct Division {
 // Divides a non-empty list, consuming it. New vertexes are numbered from
 // cutCount. With `counts`, the partition is chosen from them (the same
 // choice as without), and a side left nearly whole gets its counts.
-Division divideSegs(SegList list, WorkerPool* workers = nullptr, std::unique_ptr<CandidateCounts> counts = nullptr);
+Division divideSegs(SegList list, Sharing* workers = nullptr, std::unique_ptr<CandidateCounts> counts = nullptr);
 
 // Sides smaller than this are not handed counts: their searches are quick.
 constexpr size_t countedListSize = 256;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -51,7 +52,7 @@ struct PlannedNode {
 // format holds stops the planning there.
 std::atomic<size_t> plannedNodes{0};
 
-std::unique_ptr<PlannedNode> planDivision(SegList list, WorkerPool* workers,
+std::unique_ptr<PlannedNode> planDivision(SegList list, Sharing* workers,
                                           std::unique_ptr<CandidateCounts> counts = nullptr) {
     auto n = std::make_unique<PlannedNode>();
     n->listSize = list.size();
@@ -80,17 +81,17 @@ bool planningStopped() { return plannedNodes.load() > maxNodes; }
 // Cut vertexes are never undone, so once the planned divisions hold more
 // than the vertex table takes, no tree can be numbered: planning ends there
 // instead of going on to the node limit (the large lists of a hostile level
-// can go on cutting for thousands of divisions). Tested only between the
-// divisions of the shared lists, which follow one another in the same order
-// for any number of threads, so that the outcome does not depend on them.
-void stopOnCertainOverflow() {
-    if (vertexes.size() + static_cast<size_t>(cutCount.load()) > maxVertexes)
-        planningFailed("Too many vertices (more than %lu)", maxVertexes);
+// can go on cutting for thousands of divisions). Tested only with the cuts of
+// the shared lists (below), which are divided one after another in the same
+// order for any number of threads, so that the outcome does not depend on
+// them.
+void stopOnCertainOverflow(size_t sharedCuts) {
+    if (vertexes.size() + sharedCuts > maxVertexes) planningFailed("Too many vertices (more than %lu)", maxVertexes);
 }
 
 // Divides a pending side's list, or leaves it the segs of a subsector: false
 // then.
-bool planSide(PlannedSide& side, WorkerPool* workers) {
+bool planSide(PlannedSide& side, Sharing* workers) {
     if (!needsNode(side.segs)) {
         side.counts.reset();
         return false;
@@ -115,6 +116,29 @@ void planSubtree(PlannedSide& top) {
 // their candidates; shorter ones become subtrees planned side by side.
 constexpr size_t sharedListSize = 2048;
 
+// Below the root's division, divides the lists of sharedListSize segs or
+// more one after another, in the same order for any number of threads, and
+// hands every shorter side to `handOff` as soon as it is made.
+template <typename HandOff>
+void planSharedLists(PlannedNode& root, Sharing* workers, const HandOff& handOff) {
+    size_t divisions = 1, cuts = root.cuts.size();  // the shared lists' own, whatever the other threads plan
+    stopOnCertainOverflow(cuts);
+    std::vector<PlannedSide*> pending{&root.right, &root.left};
+    while (!pending.empty() && divisions <= maxNodes) {
+        PlannedSide* side = pending.back();
+        pending.pop_back();
+        if (side->segs.size() < sharedListSize) {
+            handOff(side);
+        } else if (planSide(*side, workers)) {
+            ++divisions;
+            cuts += side->node->cuts.size();
+            stopOnCertainOverflow(cuts);
+            pending.push_back(&side->node->right);
+            pending.push_back(&side->node->left);
+        }
+    }
+}
+
 bool largerList(const PlannedSide* a, const PlannedSide* b) { return a->segs.size() > b->segs.size(); }
 
 // Subtree lists at least this long are divided once by the thread that takes
@@ -122,82 +146,168 @@ bool largerList(const PlannedSide* a, const PlannedSide* b) { return a->segs.siz
 // whole by that thread.
 constexpr size_t splitListSize = 512;
 
-// Plans the subtrees on all threads from one pool, the largest list first:
-// a thread that takes a long list divides it once and hands its sides back,
-// so no thread runs out of work while another still has a long list ahead of
-// it, and the threads meet only at the pool, never for a division. Planning
-// is pure, so the order in which the threads take the lists changes nothing
-// that is planned.
-void planSubtrees(std::vector<PlannedSide*> pool, WorkerPool& workers) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    size_t busy = 0;      // threads at work on a list taken from the pool
-    bool failed = false;  // a thread has thrown: the others stop too
-    std::make_heap(pool.begin(), pool.end(), largerList);
-    auto take = [&]() -> PlannedSide* {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return !pool.empty() || busy == 0 || failed; });
-        if (pool.empty() || failed || planningStopped()) return nullptr;
-        std::pop_heap(pool.begin(), pool.end(), largerList);
-        PlannedSide* side = pool.back();
-        pool.pop_back();
-        ++busy;
-        return side;
-    };
-    auto done = [&](std::initializer_list<PlannedSide*> sides) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            for (PlannedSide* side : sides) {
-                pool.push_back(side);
-                std::push_heap(pool.begin(), pool.end(), largerList);
-            }
-            --busy;
-        }
-        changed.notify_all();
-    };
-    workers.run([&](int) {
+// Plans a tree on all threads in one go. Thread 0 leads: it divides the root
+// and the shared lists, the candidates of each shared out among the threads
+// (share), and hands every shorter side to a pool of subtrees at once. The
+// other threads plan those subtrees in the meantime, the largest list first
+// (thread 0 too, once no shared list is left), and take part in a shared
+// list's candidates as soon as they are done with the list in hand. So they
+// are kept at work while thread 0 does the parts of a division that are not
+// shared out (the list's geometry and box tree, the walk that divides it),
+// and meet only here, never for a division of their own. Planning is pure:
+// which thread plans what changes nothing that is planned.
+class TreePlanner final : public Sharing {
+public:
+    // Thread 0's part: the root's list, the shared lists, then the pool.
+    void lead(SegList& list, std::unique_ptr<PlannedNode>& root) {
         try {
-            while (PlannedSide* side = take()) {
-                if (side->segs.size() < splitListSize) {
-                    planSubtree(*side);
-                    done({});
-                } else if (planSide(*side, nullptr)) {
-                    done({&side->node->right, &side->node->left});
-                } else {
-                    done({});
-                }
-            }
+            root = planDivision(std::move(list), this);
+            planSharedLists(*root, this, [this](PlannedSide* side) { handOff(side); });
         } catch (...) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                failed = true;
-            }
-            changed.notify_all();
+            stop();
             throw;
         }
-    });
-}
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            leading_ = false;
+        }
+        changed_.notify_all();
+        help(0);
+    }
+
+    // The other threads' part: the leader's shared loops and the pool, until
+    // both are done.
+    void help(int number) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        unsigned seenJob = jobNumber_;
+        for (;;) {
+            changed_.wait(lock, [&] {
+                return (job_ && jobNumber_ != seenJob) || !pool_.empty() || failed_ || (!leading_ && busy_ == 0);
+            });
+            if (job_ && jobNumber_ != seenJob) {
+                seenJob = jobNumber_;
+                joinJob(lock, number);
+                continue;
+            }
+            if (failed_ || pool_.empty() || planningStopped()) return;
+            std::pop_heap(pool_.begin(), pool_.end(), largerList);
+            PlannedSide* side = pool_.back();
+            pool_.pop_back();
+            ++busy_;
+            lock.unlock();
+            const bool divided = planUnit(*side);
+            lock.lock();
+            if (divided) {
+                for (PlannedSide* s : {&side->node->right, &side->node->left}) {
+                    pool_.push_back(s);
+                    std::push_heap(pool_.begin(), pool_.end(), largerList);
+                }
+            }
+            if (--busy_ == 0 && !leading_ && pool_.empty()) changed_.notify_all();  // the end
+            if (divided) changed_.notify_all();
+        }
+    }
+
+    void share(const std::function<void(int)>& work) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &work;
+            ++jobNumber_;
+        }
+        changed_.notify_all();
+        std::exception_ptr failure;
+        try {
+            work(0);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // No thread may still be in `work` once this returns.
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = nullptr;
+        jobDone_.wait(lock, [&] { return inJob_ == 0; });
+        if (!failure) failure = std::exchange(jobFailure_, nullptr);
+        jobFailure_ = nullptr;
+        if (failure) std::rethrow_exception(failure);
+    }
+
+private:
+    void handOff(PlannedSide* side) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pool_.push_back(side);
+            std::push_heap(pool_.begin(), pool_.end(), largerList);
+        }
+        changed_.notify_one();
+    }
+
+    // Runs the leader's current shared loop on this thread too; a failure is
+    // the leader's to report.
+    void joinJob(std::unique_lock<std::mutex>& lock, int number) {
+        const std::function<void(int)>* work = job_;
+        ++inJob_;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            (*work)(number);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        if (failure && !jobFailure_) jobFailure_ = failure;
+        if (--inJob_ == 0 && !job_) jobDone_.notify_one();
+    }
+
+    // Plans a list taken from the pool: a short one whole, a long one divided
+    // once (true then: its sides go back to the pool).
+    bool planUnit(PlannedSide& side) {
+        try {
+            if (side.segs.size() >= splitListSize) return planSide(side, nullptr);
+            planSubtree(side);
+            return false;
+        } catch (...) {
+            stop();
+            throw;
+        }
+    }
+
+    // A thread has failed (out of memory, or a limit): the others stop too.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            failed_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;  // a shared loop, a list in the pool, or the end
+    std::condition_variable jobDone_;  // the last helper has left a closed shared loop
+    std::vector<PlannedSide*> pool_;   // a heap, the largest list on top
+    size_t busy_ = 0;                  // threads at work on a list from the pool
+    bool leading_ = true;              // thread 0 is still on the shared lists
+    bool failed_ = false;
+    const std::function<void(int)>* job_ = nullptr;  // the shared loop open now
+    unsigned jobNumber_ = 0;
+    int inJob_ = 0;  // helpers in a shared loop
+    std::exception_ptr jobFailure_;
+};
 
 std::unique_ptr<PlannedNode> planTree(SegList list) {
     WorkerPool* workers = partitionWorkers.get();
     plannedNodes.store(0);
-    auto root = planDivision(std::move(list), workers);
-    stopOnCertainOverflow();
-    std::vector<PlannedSide*> pending{&root->right, &root->left}, subtrees;
-    while (!pending.empty() && !planningStopped()) {
-        PlannedSide* side = pending.back();
-        pending.pop_back();
-        if (side->segs.size() < sharedListSize) {
-            subtrees.push_back(side);
-        } else if (planSide(*side, workers)) {
-            stopOnCertainOverflow();
-            pending.push_back(&side->node->right);
-            pending.push_back(&side->node->left);
-        }
-    }
+    std::unique_ptr<PlannedNode> root;
     if (workers && workers->threads() > 1) {
-        planSubtrees(std::move(subtrees), *workers);
+        TreePlanner planner;
+        workers->run([&](int number) {
+            if (number == 0)
+                planner.lead(list, root);
+            else
+                planner.help(number);
+        });
     } else {
+        root = planDivision(std::move(list), workers);
+        std::vector<PlannedSide*> subtrees;
+        planSharedLists(*root, workers, [&](PlannedSide* side) { subtrees.push_back(side); });
         for (PlannedSide* side : subtrees) planSubtree(*side);
     }
     if (planningStopped()) planningFailed("Too many nodes (more than %lu)", maxNodes);

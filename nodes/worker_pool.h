@@ -1,5 +1,6 @@
 // A fixed set of worker threads that run one task together and wait for each
-// other: partition candidates are evaluated on all cores this way.
+// other: a tree is planned on all cores this way (nodes/tree.cpp), and a
+// pool can also share out a single loop, such as a list's candidates.
 #pragma once
 
 #include <atomic>
@@ -10,7 +11,19 @@
 #include <thread>
 #include <vector>
 
-class WorkerPool {
+// Threads among which a loop is shared out: share(work) runs work(thread
+// number) on the caller, as number 0, and on every other thread free to take
+// part, and returns once all of them are done. The loop hands out its own
+// steps, so a thread that comes late may find none left.
+class Sharing {
+public:
+    virtual void share(const std::function<void(int)>& work) = 0;
+
+protected:
+    ~Sharing() = default;
+};
+
+class WorkerPool final : public Sharing {
 public:
     // `threads` counts the calling thread too; 1 means no extra thread.
     explicit WorkerPool(int threads);
@@ -22,6 +35,7 @@ public:
     // Runs task(worker number) on every thread, the caller being worker 0,
     // and returns when all have finished.
     void run(const std::function<void(int)>& task);
+    void share(const std::function<void(int)>& work) override { run(work); }
 
 private:
     void workerLoop(int number);
