@@ -5,13 +5,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 // How long a thread watches for what it waits for before it sleeps.
 static constexpr auto watchTime = std::chrono::microseconds(5);
 
+// A thread that cannot be started (a limit on the process's memory or
+// threads) leaves the pool with those that could: the output is the same
+// for any number of threads, only slower to come.
 WorkerPool::WorkerPool(int threads) {
-    for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { workerLoop(i); });
+    try {
+        for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { workerLoop(i); });
+    } catch (const std::system_error&) {
+    }
 }
 
 WorkerPool::~WorkerPool() {

@@ -25,7 +25,8 @@ protected:
 
 class WorkerPool final : public Sharing {
 public:
-    // `threads` counts the calling thread too; 1 means no extra thread.
+    // `threads` counts the calling thread too; 1 means no extra thread. Fewer
+    // are started when the system refuses more.
     explicit WorkerPool(int threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
