@@ -1,6 +1,7 @@
-// The real program where the system refuses it threads: under a limit on
-// its address space too tight for a thread's stack, it builds the level on
-// the threads it could start, to the same bytes, instead of aborting.
+// The real program where the system refuses it threads: with a thread's
+// stack (the size of the stack limit) larger than the limit on its address
+// space, it builds the level on the one thread it has, to the same bytes,
+// instead of aborting.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,9 +29,9 @@ TEST(RealLimits, ThreadsRefusedBuildOnTheOnesStarted) {
     writeFileBytes(in, input);
     const std::string lines = in + "\n" + out + "\n";
     writeFileBytes(answers, std::vector<uint8_t>(lines.begin(), lines.end()));
-    // 16 MB: the level needs about 6 MB, each thread's stack 8 MB.
-    const ProcessResult run = runProcess({"/usr/bin/prlimit", "--as=16777216", KIV_PEX11}, {"PEX11_THREADS=8"},
-                                         answers, dir.file("log"), std::chrono::seconds(60));
+    // The level needs about 6 MB; each thread would take 1 GB.
+    const ProcessResult run = runProcess({"/usr/bin/prlimit", "--stack=1073741824", "--as=67108864", KIV_PEX11},
+                                         {"PEX11_THREADS=8"}, answers, dir.file("log"), std::chrono::seconds(60));
     ASSERT_TRUE(run.started) << run.output;
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.signal, 0) << run.output.substr(run.output.size() > 500 ? run.output.size() - 500 : 0);
