@@ -113,8 +113,12 @@ void planSubtree(PlannedSide& top) {
 }
 
 // Lists at least this long are divided one at a time with all threads on
-// their candidates; shorter ones become subtrees planned side by side.
-constexpr size_t sharedListSize = 2048;
+// their candidates; shorter ones become subtrees planned side by side. Since
+// the threads plan subtrees while such lists are divided, a list of a few
+// thousand segs is done sooner by one thread while the others go on with
+// theirs than by all of them meeting for it (measured against 2,048, 4,096,
+// 16,384 and the root's list alone).
+constexpr size_t sharedListSize = 8192;
 
 // Below the root's division, divides the lists of sharedListSize segs or
 // more one after another, in the same order for any number of threads, and

@@ -5,8 +5,10 @@
 // meets printed after a turn of the spinner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "tests/nodes/real_build.h"
 #include "tests/support/game_data.h"
@@ -30,6 +32,13 @@ void shiftLumpBack(std::vector<uint8_t>& wad, const char* lump) {
     FAIL() << "no " << lump;
 }
 
+// What a run printed from the map's bounds on: the same for any number of
+// threads.
+std::string fromMapBounds(const std::string& output) {
+    const size_t at = output.find("Map goes from");
+    return at == std::string::npos ? output : output.substr(at);
+}
+
 TEST(RealHostileLevel, GarbageVertexesEndWithinSeconds) {
     std::vector<uint8_t> input = extractLevelPwad(gameDataPath("freedoom2.wad"), "MAP11");
     shiftLumpBack(input, "VERTEXES");
@@ -38,20 +47,33 @@ TEST(RealHostileLevel, GarbageVertexesEndWithinSeconds) {
     writeFileBytes(in, input);
     const std::string lines = in + "\n" + dir.file("built.wad") + "\n";
     writeFileBytes(answers, std::vector<uint8_t>(lines.begin(), lines.end()));
-    const auto start = std::chrono::steady_clock::now();
-    // It took 21 to 77 s before its large lists' counts were carried from
-    // one division to the next; about 3 s since.
-    const ProcessResult run = runProcess({KIV_PEX11}, {}, answers, dir.file("log"), std::chrono::seconds(15));
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_FALSE(run.timedOut) << "still planning after 15 s";
-    EXPECT_EQ(run.exitCode, 5) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
-    const std::string fatal = "\nProgram Error: *** Too many vertices (more than 32768) ***";
-    const size_t at = run.output.find(fatal);
-    ASSERT_NE(at, std::string::npos) << run.output.substr(run.output.size() > 500 ? run.output.size() - 500 : 0);
-    ASSERT_GE(at, 2u);
-    EXPECT_EQ(run.output[at - 2], '\b');
-    EXPECT_NE(std::string("/-\\|").find(run.output[at - 1]), std::string::npos);
-    std::printf("freedoom2 MAP11 with garbage vertexes refused in %.2f s\n", seconds);
+    std::string everyCore;
+    for (const char* threads : {"", "1"}) {
+        SCOPED_TRACE(*threads ? "one thread" : "every core");
+        const auto start = std::chrono::steady_clock::now();
+        // It took 21 to 77 s before its large lists' counts were carried
+        // from one division to the next; 1.5 to 3 s since.
+        const ProcessResult run = runProcess({KIV_PEX11}, {std::string("PEX11_THREADS=") + threads}, answers,
+                                             dir.file("log"), std::chrono::seconds(15));
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_FALSE(run.timedOut) << "still planning after 15 s";
+        const std::string tail = run.output.substr(run.output.size() > 500 ? run.output.size() - 500 : 0);
+        EXPECT_EQ(run.exitCode, 5) << tail;
+        // Its lists exceed both the node and the vertex limits; the one
+        // met first is printed, after a turn of the spinner.
+        size_t at = std::string::npos;
+        for (const char* limit : {"Too many nodes (more than 32767)", "Too many vertices (more than 32768)"})
+            at = std::min(at, run.output.find(std::string("\nProgram Error: *** ") + limit + " ***"));
+        ASSERT_NE(at, std::string::npos) << tail;
+        ASSERT_GE(at, 2u);
+        EXPECT_EQ(run.output[at - 2], '\b');
+        EXPECT_NE(std::string("/-\\|").find(run.output[at - 1]), std::string::npos);
+        if (*threads)
+            EXPECT_EQ(fromMapBounds(run.output), everyCore);
+        else
+            everyCore = fromMapBounds(run.output);
+        std::printf("freedoom2 MAP11 with garbage vertexes refused in %.2f s\n", seconds);
+    }
 }
 
 }  // namespace
