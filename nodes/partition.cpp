@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "nodes/fill_vector.h"
 #include "nodes/geometry.h"
 #include "nodes/seg_tree.h"
 #include "nodes/services.h"
@@ -32,23 +33,39 @@ namespace {
 
 // The list's segs as flat arrays, for the quadratic scans.
 struct ListGeometry {
-    std::vector<SegEnds> ends;  // in list order
-    std::vector<int16_t> directions;
-    std::vector<PartitionLine> lines;  // of every seg (no slope terms for a zero-length seg)
+    FillVector<SegEnds> ends;  // in list order
+    FillVector<int16_t> directions;
+    FillVector<PartitionLine> lines;  // of every seg (no slope terms for a zero-length seg)
 };
 
 bool zeroLength(const SegEnds& e) { return e.x1 == e.x2 && e.y1 == e.y2; }
 
-ListGeometry listGeometry(const SegList& list) {
+// Lists at least this long have their geometry made on several threads, in
+// pieces of this many segs.
+constexpr size_t sharedGeometrySize = 4096;
+constexpr size_t geometryPiece = 512;
+
+ListGeometry listGeometry(const SegList& list, Sharing* workers = nullptr) {
     ListGeometry g;
-    g.ends.reserve(list.size());
-    g.directions.reserve(list.size());
-    g.lines.reserve(list.size());
-    for (const WorkSeg& s : list) {
-        g.ends.push_back(segEnds(s));
-        g.directions.push_back(s.direction);
-        g.lines.push_back(partitionLine(g.ends.back()));
+    g.ends.resize(list.size());
+    g.directions.resize(list.size());
+    g.lines.resize(list.size());
+    const auto make = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            g.ends[i] = segEnds(list[i]);
+            g.directions[i] = list[i].direction;
+            g.lines[i] = partitionLine(g.ends[i]);
+        }
+    };
+    if (!workers || list.size() < sharedGeometrySize) {
+        make(0, list.size());
+        return g;
     }
+    std::atomic<size_t> next{0};
+    workers->share([&](int) {
+        for (size_t begin; (begin = next.fetch_add(geometryPiece)) < list.size();)
+            make(begin, std::min(list.size(), begin + geometryPiece));
+    });
     return g;
 }
 
@@ -484,8 +501,8 @@ size_t chooseCountedPartition(const SegList& list, Sharing* workers, CandidateCo
 
 size_t choosePartition(const SegList& list, Sharing* workers) {
     if (list.empty()) return noPartition;
-    const ListGeometry g = listGeometry(list);
-    const SegTree tree(g.ends);
+    const ListGeometry g = listGeometry(list, workers);
+    const SegTree tree(g.ends, workers);
     const std::vector<uint32_t> candidates = distinctCandidates(g);
     std::atomic<Score> best{score(costLimit, 0)};
     forEachCandidate(candidates.size(), list.size(), workers,

@@ -1,7 +1,10 @@
 #include "nodes/seg_tree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+
+#include "nodes/worker_pool.h"
 
 namespace {
 
@@ -64,56 +67,114 @@ void selectMedian(SegTree::Item* items, uint32_t begin, uint32_t split, uint32_t
 
 }  // namespace
 
-SegTree::SegTree(const std::vector<SegEnds>& ends) {
+// A node still to build: its items, and where its descendants' nodes and its
+// leaves' slots go. The tree's shape depends on the seg count alone, so both
+// are known before the node is built, and subtrees can be built side by side
+// into the places that one walk in depth-first order would give them.
+struct SegTree::Subtree {
+    int32_t node;
+    uint32_t begin, end;
+    uint32_t cursor;  // the first node index of its descendants
+    uint32_t slot;    // its first leaf's slot
+};
+
+namespace {
+
+// Nodes and leaf slots of a tree over `count` segs.
+uint32_t nodeCount(uint32_t count) {
+    return count <= SegTree::leafSize ? 1 : 1 + nodeCount(count / 2) + nodeCount(count - count / 2);
+}
+uint32_t slotCount(uint32_t count) {
+    if (count <= SegTree::leafSize) return (count + SegTree::slotGroup - 1) / SegTree::slotGroup * SegTree::slotGroup;
+    return slotCount(count / 2) + slotCount(count - count / 2);
+}
+
+// Lists at least this long have their trees built on several threads, in
+// this many subtrees of equal size (give or take a seg) below the top levels.
+constexpr uint32_t sharedTreeSize = 4096;
+constexpr uint32_t sharedSubtrees = 8;
+
+}  // namespace
+
+SegTree::SegTree(const FillVector<SegEnds>& ends, Sharing* workers) {
+    const auto n = static_cast<uint32_t>(ends.size());
+    if (n < sharedTreeSize) workers = nullptr;
     // The build moves the ends themselves, not indexes to them, so that its
     // scans and comparisons read memory in order.
-    std::vector<Item> items(ends.size());
-    for (uint32_t i = 0; i < items.size(); ++i) items[i] = {ends[i], i};
-    nodes_.reserve(2 * (ends.size() / leafSize + 1));
-    nodes_.push_back({});
-    build(items, 0, 0, static_cast<uint32_t>(ends.size()));
-    leafEnds_.reserve(ends.size());
-    leafPositions_.reserve(ends.size());
-    for (const Item& item : items) {
-        leafEnds_.push_back(item.ends);
-        leafPositions_.push_back(item.position);
+    FillVector<Item> items(n);
+    const auto makeItems = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t i = begin; i < end; ++i) items[i] = {ends[i], i};
+    };
+    nodes_.assign(nodeCount(n), {});
+    leafEnds_.resize(n);
+    leafPositions_.resize(n);
+    const uint32_t slots = slotCount(n);
+    for (FillVector<float>* v : {&leafEndArrays_.x1, &leafEndArrays_.y1, &leafEndArrays_.x2, &leafEndArrays_.y2})
+        v->resize(slots);
+    const Subtree whole{0, 0, n, 1, 0};
+    if (!workers) {
+        makeItems(0, n);
+        build(items.data(), whole, nullptr, 0);
+        return;
     }
-    // Each leaf's slots, then its ends in them (the rest of the slots NaN).
-    uint32_t slots = 0;
-    for (TreeNode& node : nodes_) {
-        if (node.first >= 0) continue;
-        node.slot = slots;
-        slots += (node.end - node.begin + slotGroup - 1) / slotGroup * slotGroup;
+    // The items in pieces on every thread that takes part; the top levels
+    // here, down to subtrees of at most `frontier` segs; those on every
+    // thread again.
+    std::atomic<uint32_t> next{0};
+    workers->share([&](int) {
+        constexpr uint32_t piece = 1024;
+        for (uint32_t begin; (begin = next.fetch_add(piece)) < n;) makeItems(begin, std::min(n, begin + piece));
+    });
+    std::vector<Subtree> below;
+    build(items.data(), whole, &below, n / sharedSubtrees + 1);
+    std::atomic<size_t> nextSubtree{0};
+    workers->share([&](int) {
+        for (size_t k; (k = nextSubtree.fetch_add(1)) < below.size();) build(items.data(), below[k], nullptr, 0);
+    });
+}
+
+// Builds the node of `s` and, unless `below` takes the subtrees of at most
+// `frontier` segs, everything under it. A node's box is its segs'; an inner
+// node splits them at the median of their midpoints along the box's longer
+// side, so the depth stays logarithmic.
+void SegTree::build(Item* items, const Subtree& s, std::vector<Subtree>* below, uint32_t frontier) {
+    Box box = boxOf(items[s.begin].ends);
+    for (uint32_t i = s.begin + 1; i < s.end; ++i) box = merged(box, boxOf(items[i].ends));
+    TreeNode& node = nodes_[static_cast<size_t>(s.node)];
+    node = {box, s.begin, s.end, -1, s.slot};
+    if (s.end - s.begin <= leafSize) {
+        fillLeaf(items, node);
+        return;
     }
-    EndArrays& a = leafEndArrays_;
-    for (std::vector<float>* v : {&a.x1, &a.y1, &a.x2, &a.y2})
-        v->assign(slots, std::numeric_limits<float>::quiet_NaN());
-    for (const TreeNode& node : nodes_) {
-        if (node.first >= 0) continue;
-        const auto relative = [](int32_t v, int32_t corner) { return static_cast<float>(v - corner); };
-        for (uint32_t i = node.begin, slot = node.slot; i < node.end; ++i, ++slot) {
-            a.x1[slot] = relative(leafEnds_[i].x1, node.box.xmin);
-            a.y1[slot] = relative(leafEnds_[i].y1, node.box.ymin);
-            a.x2[slot] = relative(leafEnds_[i].x2, node.box.xmin);
-            a.y2[slot] = relative(leafEnds_[i].y2, node.box.ymin);
-        }
+    const bool alongX = box.xmax - box.xmin >= box.ymax - box.ymin;
+    const uint32_t split = s.begin + (s.end - s.begin) / 2;
+    selectMedian(items, s.begin, split, s.end, alongX);
+    node.first = static_cast<int32_t>(s.cursor);
+    const Subtree left{node.first, s.begin, split, s.cursor + 2, s.slot};
+    const Subtree right{node.first + 1, split, s.end, s.cursor + 1 + nodeCount(split - s.begin),
+                        s.slot + slotCount(split - s.begin)};
+    for (const Subtree& child : {left, right}) {
+        if (below && child.end - child.begin <= frontier)
+            below->push_back(child);
+        else
+            build(items, child, below, frontier);
     }
 }
 
-// Splits at the median of the seg midpoints along the box's longer side, so
-// the depth stays logarithmic.
-void SegTree::build(std::vector<Item>& items, int32_t node, uint32_t begin, uint32_t end) {
-    Box box = boxOf(items[begin].ends);
-    for (uint32_t i = begin + 1; i < end; ++i) box = merged(box, boxOf(items[i].ends));
-    nodes_[static_cast<size_t>(node)] = {box, begin, end, -1, 0};
-    if (end - begin <= leafSize) return;  // a leaf
-    const bool alongX = box.xmax - box.xmin >= box.ymax - box.ymin;
-    const uint32_t split = begin + (end - begin) / 2;
-    selectMedian(items.data(), begin, split, end, alongX);
-    const auto first = static_cast<int32_t>(nodes_.size());
-    nodes_[static_cast<size_t>(node)].first = first;
-    nodes_.push_back({});
-    nodes_.push_back({});
-    build(items, first, begin, split);
-    build(items, first + 1, split, end);
+// A leaf's segs in leaf order, and their ends as floats from its corner in
+// its slots (the rest of them NaN).
+void SegTree::fillLeaf(const Item* items, const TreeNode& leaf) {
+    EndArrays& a = leafEndArrays_;
+    const auto relative = [](int32_t v, int32_t corner) { return static_cast<float>(v - corner); };
+    uint32_t slot = leaf.slot;
+    for (uint32_t i = leaf.begin; i < leaf.end; ++i, ++slot) {
+        leafEnds_[i] = items[i].ends;
+        leafPositions_[i] = items[i].position;
+        a.x1[slot] = relative(items[i].ends.x1, leaf.box.xmin);
+        a.y1[slot] = relative(items[i].ends.y1, leaf.box.ymin);
+        a.x2[slot] = relative(items[i].ends.x2, leaf.box.xmin);
+        a.y2[slot] = relative(items[i].ends.y2, leaf.box.ymin);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (; slot % slotGroup != 0; ++slot) a.x1[slot] = a.y1[slot] = a.x2[slot] = a.y2[slot] = nan;
 }

@@ -10,12 +10,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "nodes/fill_vector.h"
 #include "nodes/geometry.h"
+
+class Sharing;
 
 class SegTree {
 public:
-    // `ends` in list order.
-    explicit SegTree(const std::vector<SegEnds>& ends);
+    // `ends` in list order. With `workers`, a long list's tree is built on
+    // its threads: the top levels by the caller, the subtrees below them
+    // shared out.
+    explicit SegTree(const FillVector<SegEnds>& ends, Sharing* workers = nullptr);
 
     // Segs a leaf holds at most (a leaf's segs fit the bits of a uint64_t).
     static constexpr uint32_t leafSize = 64;
@@ -32,27 +37,30 @@ public:
 
     const std::vector<TreeNode>& treeNodes() const { return nodes_; }
     // The segs in leaf order: their ends, and their positions in the list.
-    const std::vector<SegEnds>& leafEnds() const { return leafEnds_; }
-    const std::vector<uint32_t>& leafPositions() const { return leafPositions_; }
+    const FillVector<SegEnds>& leafEnds() const { return leafEnds_; }
+    const FillVector<uint32_t>& leafPositions() const { return leafPositions_; }
     // The same ends by coordinate, for counting a leaf four segs at a time:
     // as floats, less the corner (xmin, ymin) of the leaf's box, so that the
     // side values of a line that is short against the leaf are whole numbers
     // below 2^24, exact in float. Each leaf's ends start at its slot and are
-    // followed by NaNs up to a multiple of slotGroup slots.
+    // followed by NaNs up to a multiple of slotGroup slots; the leaves' slots
+    // follow one another in leaf order.
     static constexpr uint32_t slotGroup = 4;
     struct EndArrays {
-        std::vector<float> x1, y1, x2, y2;
+        FillVector<float> x1, y1, x2, y2;
     };
     const EndArrays& leafEndArrays() const { return leafEndArrays_; }
 
-    struct Item;  // a seg's ends and its position in the list, while building
+    struct Item;     // a seg's ends and its position in the list, while building
+    struct Subtree;  // a node still to build, with where its nodes and slots go
 
 private:
-    void build(std::vector<Item>& items, int32_t node, uint32_t begin, uint32_t end);
+    void build(Item* items, const Subtree& subtree, std::vector<Subtree>* below, uint32_t frontier);
+    void fillLeaf(const Item* items, const TreeNode& leaf);
 
     std::vector<TreeNode> nodes_;
-    std::vector<SegEnds> leafEnds_;
-    std::vector<uint32_t> leafPositions_;
+    FillVector<SegEnds> leafEnds_;
+    FillVector<uint32_t> leafPositions_;
     EndArrays leafEndArrays_;
 };
 

@@ -277,6 +277,27 @@ TEST_F(PartitionTest, SearchPicksWhatThePlainCountPicks) {
     }
 }
 
+// Lists long enough for their geometry and box tree to be made on the
+// threads too (the top levels of the tree on the calling thread, the
+// subtrees below them side by side): the same choice again.
+TEST_F(PartitionTest, LongListsMadeOnThreadsPickWhatThePlainCountPicks) {
+    std::mt19937 random(11);
+    WorkerPool workers(3);
+    for (int round = 0; round < 2; ++round) {
+        const int grid = round % 2 ? 8 : 1;
+        std::uniform_int_distribution<int32_t> place(-400, 400), step(-6, 6), direction(0, 1);
+        SegList list;
+        for (int k = 0; k < 4200; ++k) {
+            const int32_t x = place(random) * grid, y = place(random) * grid;
+            const int32_t dx = step(random) * grid, dy = step(random) * grid;
+            list.push_back({0, 0, 0, k, static_cast<int16_t>(direction(random)), 0, x, y, x + dx, y + dy});
+        }
+        const size_t expected = plainChoice(list);
+        ASSERT_LT(expected, list.size()) << "round " << round;
+        EXPECT_EQ(choosePartition(list, &workers), expected) << "round " << round;
+    }
+}
+
 // The same on lists spread over nearly the whole 16-bit range, with segs of
 // up to 5,900 units: long lines against wide leaves, whose side values the
 // search works out in 64 bits instead of four at a time in float.
