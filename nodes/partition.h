@@ -22,8 +22,9 @@ BoundingBox boundingBox(const SegList& list);
 // Position in the list of the seg whose line is the best partition: lowest
 // cost max(right, left) + 8 x cuts, the earliest on equal cost. When no
 // candidate has segs on both sides: the first seg of nonzero length. With
-// `workers`, the candidates are shared out among its threads. An empty list
-// has none: noPartition (divideSegs stops before with a fatal error).
+// `workers`, the candidates (and a long list's geometry and box tree) are
+// shared out among its threads. An empty list has none: noPartition
+// (divideSegs stops before with a fatal error).
 constexpr size_t noPartition = static_cast<size_t>(-1);
 size_t choosePartition(const SegList& list, Sharing* workers = nullptr);
 
@@ -93,5 +94,5 @@ inline int32_t cutNumber(int32_t reference) { return -1 - reference; }
 // Vertex indexes are int16 in the output records.
 constexpr size_t maxVertexes = 32768;
 
-// The threads that evaluate partition candidates (set up for each run).
+// The threads that plan a tree (set up for each run).
 extern std::unique_ptr<WorkerPool> partitionWorkers;
