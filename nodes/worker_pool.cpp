@@ -1,6 +1,7 @@
 #include "nodes/worker_pool.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +98,17 @@ void WorkerPool::workerLoop(int number) {
 // meetings cost CPU time that the user's other programs could have had.
 static constexpr int defaultThreadLimit = 8;
 
+// Under a limit on the process's address space (ulimit -v), no more threads
+// than half of it holds: each one beyond the first takes 8 MB of it for its
+// stack and 64 MB for its heap. A level that one thread builds in 12 MB ran
+// out of memory on eight threads under limits of 16 to 60 MB.
+static int threadsWithinAddressSpace() {
+    constexpr rlim_t perThread = rlim_t{72} << 20;
+    rlimit space{};
+    if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return defaultThreadLimit;
+    return static_cast<int>(std::min<rlim_t>(1 + space.rlim_cur / 2 / perThread, defaultThreadLimit));
+}
+
 int partitionThreadCount() {
     if (const char* value = std::getenv("PEX11_THREADS")) {
         const int n = std::atoi(value);
@@ -108,5 +120,5 @@ int partitionThreadCount() {
     CPU_ZERO(&allowed);
     int cores = static_cast<int>(std::thread::hardware_concurrency());
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) cores = CPU_COUNT(&allowed);
-    return std::clamp(cores, 1, defaultThreadLimit);
+    return std::clamp(std::min(cores, threadsWithinAddressSpace()), 1, defaultThreadLimit);
 }

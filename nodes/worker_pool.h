@@ -54,5 +54,6 @@ private:
 };
 
 // The thread count of a run: $PEX11_THREADS when it is a positive number,
-// else the number of cores it may run on, at most 8.
+// else the number of cores it may run on, at most 8, and fewer under a tight
+// limit on the address space.
 int partitionThreadCount();
