@@ -242,17 +242,18 @@ int OutputFile::startReplace(const std::string& path, const struct stat* existin
 
 bool OutputFile::startInPlace(int fd, const struct stat& existing) {
     oldSize_ = existing.st_size;
+    beginInPlaceWrite();  // the reservation too is a write
     if (const int error = reserveSpace(fd, oldSize_, size_); error != 0) {
         // Whatever the attempt added goes again; no old byte was touched.
         struct stat now {};
         if (::fstat(fd, &now) == 0 && now.st_size > oldSize_) truncateTo(fd, oldSize_);
         ::close(fd);
+        endInPlaceWrite();
         errno = error;
         return fail("no room for the file");
     }
     fd_ = fd;
     method_ = OutputMethod::inPlace;
-    beginInPlaceWrite();
     return true;
 }
 

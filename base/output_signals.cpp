@@ -28,6 +28,12 @@ volatile sig_atomic_t deferredSignal = 0;
 int streamWrites = 0;
 struct sigaction previousPipeAction;
 
+// A limit on the size of files (ulimit -f) ends the program with SIGXFSZ by
+// default when a write or a reservation goes past it; ignored, the call fails
+// with EFBIG, which the writer reports like a full disk.
+struct sigaction previousSizeAction;
+volatile sig_atomic_t sizeSignalIgnored = 0;
+
 int indexOf(int signal) {
     for (int i = 0; i < signalCount; ++i)
         if (cleanupSignals[i] == signal) return i;
@@ -68,6 +74,11 @@ void install() {
         ::sigaction(cleanupSignals[i], &ours, nullptr);
         installed[i] = 1;
     }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previousSizeAction);
+    sizeSignalIgnored = 1;
 }
 
 void use() {
@@ -77,6 +88,8 @@ void use() {
 void unuse() {
     if (--handlerUsers > 0) return;
     for (int i = 0; i < signalCount; ++i) restore(i);
+    if (sizeSignalIgnored) ::sigaction(SIGXFSZ, &previousSizeAction, nullptr);
+    sizeSignalIgnored = 0;
 }
 
 // Keeps the three signals away from this thread while the table changes.

@@ -5,7 +5,9 @@
 // their previous effect (normally the end of the program). While a file is
 // written in place they wait: the signal is noted and takes effect once the
 // file is complete, so that only SIGKILL (or a crash) can leave a mixed file.
-// A signal that was ignored stays ignored. Everything here is meant for one
+// A signal that was ignored stays ignored. A regular file's write also
+// ignores SIGXFSZ, so that a limit on the size of files fails the write
+// (EFBIG) instead of ending the program. Everything here is meant for one
 // writing thread; the handler itself may run on any thread.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +102,36 @@ TEST_F(OutputFileTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_FALSE(out.targetChanged());
     EXPECT_EQ(readFileBytes(target), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"out.wad"});
+}
+
+// A limit on the size of files (ulimit -f) below the file's size: the save
+// fails with the reason, like a full disk, the old file stays and no
+// temporary is left, whether the file is replaced or written in place. The
+// limit's signal would otherwise have ended the program.
+TEST_F(OutputFileTest, AFileSizeLimitFailsTheSave) {
+    writeFileBytes(dir.file("a.wad"), {1, 2, 3});
+    std::filesystem::create_hard_link(dir.file("a.wad"), dir.file("b.wad"));  // written in place
+    writeFileBytes(dir.file("single.wad"), {4, 5});                           // replaced
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<std::string> errors;
+    for (const std::string name : {"a.wad", "single.wad", "new.wad"}) {
+        OutputFile out;
+        if (out.create(dir.file(name), 10000)) {
+            const std::vector<uint8_t> bytes = pattern(10000);
+            out.write(bytes.data(), bytes.size());
+            out.commit();
+        }
+        errors.push_back(out.error());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    for (const std::string& error : errors) EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_EQ(readFileBytes(dir.file("a.wad")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(readFileBytes(dir.file("single.wad")), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"a.wad", "b.wad", "single.wad"}));
 }
 
 TEST_F(OutputFileTest, TheAnnouncedSizeIsKept) {
