@@ -63,6 +63,30 @@ case_return_closes_a_message_box() {
   wait_for "the message box to close" window_destroyed "$box"
 }
 
+# Under a limit on the size of files (ulimit -f) smaller than the level (8 KB
+# against freedoom2 MAP01's 76), Save As shows the failed save, leaves
+# neither the file nor a temporary one, and the editor goes on: the limit's
+# signal no longer ends it.
+case_save_past_a_file_size_limit_is_reported() {
+  start_program kivedit /usr/bin/prlimit --fsize=8192 "$kivedit"
+  wait_window "$main_title"
+  main_window=$window_id
+  open_levels
+  xdotool key Return  # MAP01, the chooser's first entry
+  wait_window "Kiv Edit - levels.wad"
+  save_as big.wad
+  wait_window "Error"
+  local box=$window_id
+  xdotool key Return
+  wait_for "the message box to close" window_destroyed "$box"
+  local left
+  left=$(ls -A "$user_dir/work")
+  [ "$left" = levels.wad ] || fail "the failed save left $left"
+  process_ended "$program_pid" && fail "the editor ended"
+  choose_menu "$main_window" 19 8 x
+  wait_exit "$program_pid"
+}
+
 # time_until_destroyed WINDOW: milliseconds from now until the window is
 # gone, which for a modal dialog means its loop returned (the widget is
 # deleted by the main loop only).
