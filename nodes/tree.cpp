@@ -157,9 +157,10 @@ constexpr size_t splitListSize = 512;
 // (thread 0 too, once no shared list is left), and take part in a shared
 // list's candidates as soon as they are done with the list in hand. So they
 // are kept at work while thread 0 does the parts of a division that are not
-// shared out (the list's geometry and box tree, the walk that divides it),
-// and meet only here, never for a division of their own. Planning is pure:
-// which thread plans what changes nothing that is planned.
+// shared out (the top of the list's box tree, its distinct candidates, the
+// walk that divides it), and meet only here, never for a division of their
+// own. Planning is pure: which thread plans what changes nothing that is
+// planned.
 class TreePlanner final : public Sharing {
 public:
     // Thread 0's part: the root's list, the shared lists, then the pool.
