@@ -57,15 +57,7 @@ ListGeometry listGeometry(const SegList& list, Sharing* workers = nullptr) {
             g.lines[i] = partitionLine(g.ends[i]);
         }
     };
-    if (!workers || list.size() < sharedGeometrySize) {
-        make(0, list.size());
-        return g;
-    }
-    std::atomic<size_t> next{0};
-    workers->share([&](int) {
-        for (size_t begin; (begin = next.fetch_add(geometryPiece)) < list.size();)
-            make(begin, std::min(list.size(), begin + geometryPiece));
-    });
+    sharePieces(list.size() >= sharedGeometrySize ? workers : nullptr, list.size(), geometryPiece, make);
     return g;
 }
 
@@ -379,16 +371,9 @@ constexpr size_t parallelListSize = 128;
 // threads in chunks when the list is long enough to be worth it.
 template <typename Task>
 void forEachCandidate(size_t count, size_t listSize, Sharing* workers, const Task& task) {
-    std::atomic<size_t> next{0};
-    auto work = [&](int) {
-        constexpr size_t chunk = 16;
-        for (size_t first; (first = next.fetch_add(chunk)) < count;)
-            for (size_t k = first; k < std::min(count, first + chunk); ++k) task(k);
-    };
-    if (workers && listSize >= parallelListSize)
-        workers->share(work);
-    else
-        work(0);
+    sharePieces(listSize >= parallelListSize ? workers : nullptr, count, 16, [&](size_t first, size_t end) {
+        for (size_t k = first; k < end; ++k) task(k);
+    });
 }
 
 // The chosen position for the best score found; when no candidate has segs

@@ -1,7 +1,6 @@
 #include "nodes/seg_tree.h"
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 
 #include "nodes/worker_pool.h"
@@ -102,8 +101,8 @@ SegTree::SegTree(const FillVector<SegEnds>& ends, Sharing* workers) {
     // The build moves the ends themselves, not indexes to them, so that its
     // scans and comparisons read memory in order.
     FillVector<Item> items(n);
-    const auto makeItems = [&](uint32_t begin, uint32_t end) {
-        for (uint32_t i = begin; i < end; ++i) items[i] = {ends[i], i};
+    const auto makeItems = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) items[i] = {ends[i], static_cast<uint32_t>(i)};
     };
     nodes_.assign(nodeCount(n), {});
     leafEnds_.resize(n);
@@ -111,26 +110,18 @@ SegTree::SegTree(const FillVector<SegEnds>& ends, Sharing* workers) {
     const uint32_t slots = slotCount(n);
     for (FillVector<float>* v : {&leafEndArrays_.x1, &leafEndArrays_.y1, &leafEndArrays_.x2, &leafEndArrays_.y2})
         v->resize(slots);
+    // The items in pieces on every thread that takes part; with threads, the
+    // top levels here, down to subtrees of at most `frontier` segs, and those
+    // on every thread again.
+    sharePieces(workers, n, 1024, makeItems);
     const Subtree whole{0, 0, n, 1, 0};
     if (!workers) {
-        makeItems(0, n);
         build(items.data(), whole, nullptr, 0);
         return;
     }
-    // The items in pieces on every thread that takes part; the top levels
-    // here, down to subtrees of at most `frontier` segs; those on every
-    // thread again.
-    std::atomic<uint32_t> next{0};
-    workers->share([&](int) {
-        constexpr uint32_t piece = 1024;
-        for (uint32_t begin; (begin = next.fetch_add(piece)) < n;) makeItems(begin, std::min(n, begin + piece));
-    });
     std::vector<Subtree> below;
     build(items.data(), whole, &below, n / sharedSubtrees + 1);
-    std::atomic<size_t> nextSubtree{0};
-    workers->share([&](int) {
-        for (size_t k; (k = nextSubtree.fetch_add(1)) < below.size();) build(items.data(), below[k], nullptr, 0);
-    });
+    sharePieces(workers, below.size(), 1, [&](size_t k, size_t) { build(items.data(), below[k], nullptr, 0); });
 }
 
 // Builds the node of `s` and, unless `below` takes the subtrees of at most

@@ -3,8 +3,10 @@
 // pool can also share out a single loop, such as a list's candidates.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -22,6 +24,21 @@ public:
 protected:
     ~Sharing() = default;
 };
+
+// Runs work(begin, end) over [0, count) in pieces of `piece`, each piece
+// taken by the next thread of `workers` that is free; without workers, all
+// of them on this thread.
+template <typename Work>
+void sharePieces(Sharing* workers, size_t count, size_t piece, const Work& work) {
+    std::atomic<size_t> next{0};
+    const auto take = [&](int) {
+        for (size_t begin; (begin = next.fetch_add(piece)) < count;) work(begin, std::min(count, begin + piece));
+    };
+    if (workers)
+        workers->share(take);
+    else
+        take(0);
+}
 
 class WorkerPool final : public Sharing {
 public:

@@ -73,12 +73,16 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector
     return result;
 }
 
-Pex11Build buildWithPex11(const std::vector<uint8_t>& input, const TempDir& dir, const std::string& name) {
-    const std::string in = dir.file(name + ".wad"), out = dir.file(name + "-built.wad"),
-                      answers = dir.file(name + ".answers");
+std::string writeBuildAnswers(const std::vector<uint8_t>& input, const TempDir& dir, const std::string& name) {
+    const std::string in = dir.file(name + ".wad"), answers = dir.file(name + ".answers");
     writeFileBytes(in, input);
-    const std::string lines = in + "\n" + out + "\n";
+    const std::string lines = in + "\n" + dir.file(name + "-built.wad") + "\n";
     writeFileBytes(answers, std::vector<uint8_t>(lines.begin(), lines.end()));
+    return answers;
+}
+
+Pex11Build buildWithPex11(const std::vector<uint8_t>& input, const TempDir& dir, const std::string& name) {
+    const std::string answers = writeBuildAnswers(input, dir, name), out = dir.file(name + "-built.wad");
     const ProcessResult run = runProcess({KIV_PEX11}, {}, answers, dir.file(name + ".log"), std::chrono::seconds(300));
     Pex11Build build;
     if (run.exitCode != 0) {

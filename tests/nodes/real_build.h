@@ -34,6 +34,10 @@ struct Pex11Build {
 };
 Pex11Build buildWithPex11(const std::vector<uint8_t>& input, const TempDir& dir, const std::string& name);
 
+// Writes `input` as NAME.wad in `dir` and pex11's answers for building it
+// into NAME-built.wad as NAME.answers; returns the answers' path.
+std::string writeBuildAnswers(const std::vector<uint8_t>& input, const TempDir& dir, const std::string& name);
+
 // A file name for a level: "freedoom1-E1M1".
 std::string levelFileName(const RealLevel& level);
 

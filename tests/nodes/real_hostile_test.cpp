@@ -43,10 +43,7 @@ TEST(RealHostileLevel, GarbageVertexesEndWithinSeconds) {
     std::vector<uint8_t> input = extractLevelPwad(gameDataPath("freedoom2.wad"), "MAP11");
     shiftLumpBack(input, "VERTEXES");
     TempDir dir;
-    const std::string in = dir.file("hostile.wad"), answers = dir.file("answers");
-    writeFileBytes(in, input);
-    const std::string lines = in + "\n" + dir.file("built.wad") + "\n";
-    writeFileBytes(answers, std::vector<uint8_t>(lines.begin(), lines.end()));
+    const std::string answers = writeBuildAnswers(input, dir, "hostile");
     std::string everyCore;
     for (const char* threads : {"", "1"}) {
         SCOPED_TRACE(*threads ? "one thread" : "every core");

@@ -27,10 +27,7 @@ void expectSameBytesUnder(const std::vector<std::string>& limits, const std::str
     TempDir dir;
     const Pex11Build unlimited = buildWithPex11(input, dir, "unlimited");
     ASSERT_EQ(unlimited.error, "");
-    const std::string in = dir.file("limited.wad"), out = dir.file("limited-built.wad"), answers = dir.file("answers");
-    writeFileBytes(in, input);
-    const std::string lines = in + "\n" + out + "\n";
-    writeFileBytes(answers, std::vector<uint8_t>(lines.begin(), lines.end()));
+    const std::string answers = writeBuildAnswers(input, dir, "limited");
     std::vector<std::string> argv{"/usr/bin/prlimit"};
     argv.insert(argv.end(), limits.begin(), limits.end());
     argv.push_back(KIV_PEX11);
@@ -41,7 +38,7 @@ void expectSameBytesUnder(const std::vector<std::string>& limits, const std::str
     const std::string tail = run.output.substr(run.output.size() > 500 ? run.output.size() - 500 : 0);
     EXPECT_EQ(run.signal, 0) << tail;
     EXPECT_EQ(run.exitCode, 0) << tail;
-    EXPECT_EQ(readFileBytes(out), unlimited.output);
+    EXPECT_EQ(readFileBytes(dir.file("limited-built.wad")), unlimited.output);
 }
 
 // Eight threads asked for; each would take 1 GB of an address space of 64 MB
